@@ -1,0 +1,7 @@
+#include "console/console_state.h"
+
+namespace vorline {
+
+ConsoleState console;
+
+}  // namespace vorline

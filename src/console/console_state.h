@@ -1,0 +1,30 @@
+// The console's single process-wide record.
+#pragma once
+
+#include <cstdint>
+
+namespace vorline {
+
+struct ConsoleState {
+    uint8_t cursor_row = 1;     // 1-based
+    uint8_t cursor_column = 1;  // line_width + 1: the line is full
+    uint8_t screen_rows = 25;
+    uint8_t screen_columns = 80;
+    uint8_t line_width = 80;
+    uint8_t window_top = 1;
+    uint8_t window_bottom = 24;
+    uint8_t text_attribute = 0x07;
+    uint8_t fill_attribute = 0x07;
+    bool cursor_visible = false;
+    bool key_display = false;
+    bool output_redirected = false;
+    bool input_redirected = false;
+    bool entry_display_mode = false;
+    bool entry_typing_echo = false;
+    uint8_t stream_column = 1;
+    bool screen_used = false;
+};
+
+extern ConsoleState console;
+
+}  // namespace vorline

@@ -1,0 +1,36 @@
+// Prompted input: prompt, entry, checking and conversion of items.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace vorline {
+
+enum class item_kind : uint8_t { integer = 2, text = 3 };
+
+struct item_list {
+    static constexpr int max_items = 4;
+    uint16_t count;  // items + 1
+    uint8_t flags;   // bit 0 omit_query, bit 1 no_line_end
+    item_kind kinds[max_items];
+};
+constexpr uint8_t omit_query = 0x01;
+constexpr uint8_t no_line_end = 0x02;
+
+// A text value with room for the longest entry.
+struct TextValue {
+    uint16_t length = 0;
+    char bytes[256] = {};
+    std::string_view view() const { return {bytes, length}; }
+};
+
+// One destination per item, in item order.
+struct ItemDestination {
+    int16_t* integer = nullptr;
+    TextValue* text = nullptr;
+};
+
+void input_items(std::string_view prompt, const item_list& items,
+                 const ItemDestination* destinations);
+
+}  // namespace vorline

@@ -1,0 +1,42 @@
+// Showing texts and integers on the text screen or the redirected stream.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace vorline {
+
+enum class line_end : uint8_t { stay_on_line, end_line };
+constexpr line_end stay_on_line = line_end::stay_on_line;
+constexpr line_end end_line = line_end::end_line;
+
+// Sign position, digits, one trailing blank; at most 7 characters.
+struct DisplayForm {
+    char characters[8];
+    uint8_t length;
+    std::string_view view() const { return {characters, length}; }
+};
+DisplayForm display_form(int16_t value);
+
+void fit_item(unsigned length);
+void print_text(std::string_view text, line_end end);
+void print_integer(int16_t value, line_end end);
+void put_char(uint8_t character);
+void put_text(std::string_view text);
+void new_line();
+void set_cursor(uint8_t row, uint8_t column);
+void beep();
+void scroll_window();
+void clear_screen(int16_t selector);
+void draw_key_row();
+void console_start();
+void console_end();
+
+struct LinePosition {
+    uint8_t row;
+    uint8_t column;
+    bool scroll_needed;
+};
+LinePosition next_line_position(uint8_t row);
+
+}  // namespace vorline

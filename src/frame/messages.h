@@ -1,0 +1,31 @@
+// Every run-time text, keyed by a 16-bit message number.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace vorline {
+
+using message_number = uint16_t;
+
+struct MessageRecord {
+    message_number number;
+    std::string_view text;
+};
+
+extern const MessageRecord message_table[];
+extern const int message_table_size;
+
+// The text for the number (an error code n is message 1000h + n);
+// "Unprintable error" for a number without a text.
+std::string_view lookup_message(message_number number);
+// Only the records themselves; nothing when the table has no record.
+std::optional<std::string_view> find_message(message_number number);
+
+constexpr message_number redo_from_start_message = 0x8000;
+constexpr message_number hit_any_key_message = 0x8007;
+constexpr message_number break_message = 0x800D;
+constexpr message_number requires_dos_message = 0x9800;
+
+}  // namespace vorline

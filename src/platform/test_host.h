@@ -1,0 +1,46 @@
+// Control of the in-memory host used by the unit tests: scripted keys and
+// standard input, captured stream, chosen redirection and DOS version.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace vorline {
+
+struct TestHostOptions {
+    bool input_redirected = false;
+    bool output_redirected = false;
+    DosVersion dos_version{3, 30};
+    int rows = 25;
+    int columns = 80;
+    std::vector<std::string> environment;
+};
+
+// Thrown by host_terminate.
+struct TestProgramEnded {
+    int exit_code;
+};
+// Thrown by keyboard_read_key when the scripted keys have run out.
+struct TestKeysExhausted {};
+
+void test_host_reset(const TestHostOptions& options = {});
+void test_host_push_key(PcKey key);
+// Each byte as a key with scan code 0 (0 itself is pushed as 0, 0: break).
+void test_host_push_text(std::string_view text);
+// A key typed after the next pause (the pause discards all others).
+void test_host_push_key_after_pause(PcKey key);
+// Bytes of redirected standard input; a failure with errno after them when
+// fail_errno is not 0.
+void test_host_set_stdin(std::string_view bytes, int fail_errno = 0);
+
+const std::string& test_host_stream();
+int test_host_bells();
+int test_host_presents();
+bool test_host_break_checking();
+// Row of text_screen as characters, 1-based, trailing blanks kept.
+std::string test_host_row(int row);
+
+}  // namespace vorline

@@ -1,0 +1,84 @@
+#include "platform/text_screen.h"
+
+#include "platform/host.h"
+
+namespace vorline {
+
+TextScreen text_screen;
+
+void screen_reset(int rows, int columns) {
+    text_screen = TextScreen{};
+    text_screen.rows = rows;
+    text_screen.columns = columns;
+}
+
+void screen_fill(int top, int left, int bottom, int right, uint8_t character, uint8_t attribute) {
+    for (int row = top; row <= bottom; ++row) {
+        for (int column = left; column <= right; ++column) {
+            text_screen.cells[row][column] = {character, attribute};
+        }
+    }
+}
+
+static void note_scroll(int top, int left, int bottom, int right) {
+    TextScreen& s = text_screen;
+    bool whole_width = left == 0 && right == s.columns - 1;
+    bool same_region = s.pending_scroll_lines == 0 ||
+                       (s.pending_scroll_top == top && s.pending_scroll_bottom == bottom);
+    if (whole_width && same_region && s.pending_scroll_lines >= 0) {
+        s.pending_scroll_top = top;
+        s.pending_scroll_bottom = bottom;
+        ++s.pending_scroll_lines;
+    } else {
+        s.pending_scroll_lines = -1;  // mixed scrolls: the draw compares cells only
+    }
+}
+
+void screen_scroll_up(int top, int left, int bottom, int right, uint8_t fill_attribute) {
+    if (top > bottom || left > right) return;
+    for (int row = top; row < bottom; ++row) {
+        for (int column = left; column <= right; ++column) {
+            text_screen.cells[row][column] = text_screen.cells[row + 1][column];
+        }
+    }
+    screen_fill(bottom, left, bottom, right, ' ', fill_attribute);
+    if (top < bottom) note_scroll(top, left, bottom, right);
+}
+
+void screen_set_cursor(int row, int column) {
+    text_screen.cursor_row = row;
+    text_screen.cursor_column = column;
+}
+
+void screen_set_cursor_shape(CursorShape shape) { text_screen.cursor_shape = shape; }
+
+void screen_teletype(uint8_t character) {
+    TextScreen& s = text_screen;
+    switch (character) {
+        case 7:
+            screen_bell();
+            return;
+        case 8:
+            if (s.cursor_column > 0) --s.cursor_column;
+            return;
+        case 13:
+            s.cursor_column = 0;
+            return;
+        case 10:
+            break;
+        default:
+            s.cells[s.cursor_row][s.cursor_column].character = character;
+            if (++s.cursor_column < s.columns) return;
+            s.cursor_column = 0;
+            break;
+    }
+    if (s.cursor_row + 1 < s.rows) {
+        ++s.cursor_row;
+    } else {
+        // The teletype keeps the attribute of the cell at the cursor for the new row.
+        screen_scroll_up(0, 0, s.rows - 1, s.columns - 1,
+                         s.cells[s.cursor_row][s.cursor_column].attribute);
+    }
+}
+
+}  // namespace vorline

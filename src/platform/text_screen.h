@@ -1,0 +1,46 @@
+// The PC text screen as the console sees it: character and attribute cells,
+// the hardware cursor, and the BIOS teletype.
+#pragma once
+
+#include <cstdint>
+
+namespace vorline {
+
+constexpr int screen_max_rows = 50;
+constexpr int screen_max_columns = 80;
+
+struct ScreenCell {
+    uint8_t character = ' ';
+    uint8_t attribute = 0x07;
+};
+
+// hidden: shape 2707h; underline: the overwrite shape; block: the insert shape.
+enum class CursorShape : uint8_t { hidden, underline, block };
+
+struct TextScreen {
+    int rows = 25;     // 25, 43 or 50
+    int columns = 80;  // 40 or 80
+    ScreenCell cells[screen_max_rows][screen_max_columns];
+    int cursor_row = 0;  // hardware cursor, 0-based
+    int cursor_column = 0;
+    CursorShape cursor_shape = CursorShape::hidden;
+    // Whole-width scrolls since the last draw, so the terminal can scroll too.
+    int pending_scroll_top = 0;
+    int pending_scroll_bottom = 0;
+    int pending_scroll_lines = 0;
+};
+
+extern TextScreen text_screen;
+
+// Rectangles are 0-based and inclusive.
+void screen_reset(int rows, int columns);
+void screen_fill(int top, int left, int bottom, int right, uint8_t character, uint8_t attribute);
+void screen_scroll_up(int top, int left, int bottom, int right, uint8_t fill_attribute);
+void screen_set_cursor(int row, int column);
+void screen_set_cursor_shape(CursorShape shape);
+
+// The BIOS teletype: writes at the hardware cursor, acts on 7, 8, 10 and 13,
+// wraps at the right edge and scrolls the whole screen at the bottom.
+void screen_teletype(uint8_t character);
+
+}  // namespace vorline
