@@ -14,8 +14,9 @@ struct ScreenCell {
     uint8_t attribute = 0x07;
 };
 
-// hidden: shape 2707h; underline: the overwrite shape; block: the insert shape.
-enum class CursorShape : uint8_t { hidden, underline, block };
+// hidden: shape 2707h; underline: the overwrite shape; block: the insert
+// shape; normal: visible in the shape the terminal had when we started.
+enum class CursorShape : uint8_t { hidden, underline, block, normal };
 
 struct TextScreen {
     int rows = 25;     // 25, 43 or 50
@@ -23,7 +24,7 @@ struct TextScreen {
     ScreenCell cells[screen_max_rows][screen_max_columns];
     int cursor_row = 0;  // hardware cursor, 0-based
     int cursor_column = 0;
-    CursorShape cursor_shape = CursorShape::hidden;
+    CursorShape cursor_shape = CursorShape::normal;
     // Whole-width scrolls since the last draw, so the terminal can scroll too.
     int pending_scroll_top = 0;
     int pending_scroll_bottom = 0;
