@@ -47,7 +47,8 @@ void keyboard_flush();
 
 // Redirected standard input, one byte at a time.
 struct StdinByte {
-    enum Kind : uint8_t { byte, end, failed } kind = end;
+    // break_requested: SIGINT from outside while reading, taken as Ctrl-Break.
+    enum Kind : uint8_t { byte, end, failed, break_requested } kind = end;
     uint8_t value = 0;
     int host_error = 0;  // errno when failed
 };
