@@ -1,27 +1,64 @@
-// Placeholder until the terminal backend lands.
+// The host on a real POSIX system: start, the ways out, and the few facts
+// the frame asks for.
 #include <unistd.h>
+#include <cstdlib>
 
 #include "platform/host.h"
+#include "platform/posix_backend.h"
+
+extern char** environ;
 
 namespace vorline {
 
-void host_start() {}
-void host_terminate(int exit_code) { _exit(exit_code); }
-DosVersion host_dos_version() { return {3, 30}; }
-bool host_handle_is_console(int handle) { return isatty(handle) != 0; }
-const char* const* host_environment() { return nullptr; }
-bool host_break_checking() { return true; }
-void host_set_break_checking(bool) {}
-void stream_write_byte(uint8_t byte) { (void)!write(1, &byte, 1); }
-void stream_write(const char* bytes, size_t count) { (void)!write(1, bytes, count); }
-void stream_flush() {}
-void screen_present() {}
-void screen_bell() {}
-bool keyboard_key_waiting() { return false; }
-PcKey keyboard_read_key() { return {}; }
-void keyboard_flush() {}
-StdinByte stdin_read_byte() { return {}; }
-void host_pause_discarding_keys(int) {}
-void set_console_lost_handler(ConsoleLostHandler) {}
+namespace {
+
+ConsoleLostHandler console_lost_handler = nullptr;
+bool console_lost_reported = false;
+
+}  // namespace
+
+void host_start() {
+    terminal_open();
+    signals_install();
+    draw_start();
+    stdin_start();
+    keyboard_start();
+    terminal_enter_raw();
+}
+
+void host_give_back_all() {
+    stream_flush();
+    draw_give_back();
+    terminal_leave_raw();
+    stdin_return_unread();
+}
+
+void host_terminate(int exit_code) {
+    signals_begin_ending();
+    host_give_back_all();
+    if (posix_terminal.screen_fd_opened) close(posix_terminal.screen_fd);
+    std::exit(exit_code);
+}
+
+DosVersion host_dos_version() {
+    return {5, 0};
+}
+
+const char* const* host_environment() {
+    return environ;
+}
+
+void set_console_lost_handler(ConsoleLostHandler handler) {
+    console_lost_handler = handler;
+}
+
+void console_lost() {
+    // The frame's way out may wait for a key again; it then ends here.
+    if (console_lost_handler != nullptr && !console_lost_reported) {
+        console_lost_reported = true;
+        console_lost_handler();
+    }
+    host_terminate(0);
+}
 
 }  // namespace vorline

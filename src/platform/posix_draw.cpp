@@ -1,0 +1,137 @@
+// Drawing the text screen on the terminal: one write per frame.
+#include <langinfo.h>
+#include <clocale>
+#include <cstdlib>
+#include <string>
+
+#include "platform/host.h"
+#include "platform/posix_backend.h"
+#include "platform/terminal_renderer.h"
+#include "platform/terminal_settings.h"
+#include "platform/text_screen.h"
+
+namespace vorline {
+
+namespace {
+
+struct Drawing {
+    TerminalRenderer renderer;
+    std::string frame;
+    std::string restore;
+};
+
+Drawing drawing;
+
+bool can_draw() {
+    return posix_terminal.screen_fd >= 0 && !posix_terminal.screen_gone;
+}
+
+void send(const std::string& bytes) {
+    if (bytes.empty()) return;
+    size_t written = 0;
+    int error = 0;
+    switch (write_fully(posix_terminal.screen_fd, bytes.data(), bytes.size(), written, error)) {
+        case WriteOutcome::written:
+            break;
+        case WriteOutcome::interrupted:
+            // The terminal may be inside a sequence; the next frame starts afresh.
+            renderer_invalidate(drawing.renderer);
+            drawing.renderer.cut_short = true;
+            break;
+        case WriteOutcome::failed:
+            posix_terminal.screen_gone = true;
+            break;
+    }
+}
+
+// What a crash handler writes: kept in step with every frame.
+void update_restore_bytes() {
+    drawing.restore.clear();
+    render_end(drawing.renderer, text_screen, true, drawing.restore);
+    signals_set_restore_bytes(drawing.restore.data(), drawing.restore.size());
+}
+
+void no_pending_scroll() {
+    text_screen.pending_scroll_top = 0;
+    text_screen.pending_scroll_bottom = 0;
+    text_screen.pending_scroll_lines = 0;
+}
+
+void present(bool bell) {
+    if (!can_draw()) {
+        no_pending_scroll();
+        return;
+    }
+    // Both reach the same terminal when it is standard output: keep the order.
+    if (posix_terminal.screen_fd == 1) stream_flush();
+    drawing.frame.clear();
+    render_frame(drawing.renderer, text_screen, drawing.frame);
+    if (bell) drawing.frame.push_back('\a');
+    send(drawing.frame);
+    update_restore_bytes();
+}
+
+bool screen_untouched() {
+    if (text_screen.cursor_row != 0 || text_screen.cursor_column != 0) return false;
+    for (int row = 0; row < text_screen.rows; ++row) {
+        for (int column = 0; column < text_screen.columns; ++column) {
+            const ScreenCell& cell = text_screen.cells[row][column];
+            if (cell.character != ' ' || cell.attribute != 0x07) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void draw_start() {
+    std::setlocale(LC_CTYPE, "");
+    TerminalProfile profile;
+    profile.utf8 = codeset_is_utf8(nl_langinfo(CODESET));
+    profile.linux_console = term_is_linux_console(std::getenv("TERM"));
+    int rows = 24;
+    int columns = 80;
+    bool sized = terminal_size(rows, columns);
+    ScreenGeometry geometry = posix_terminal.screen_fd < 0 ? ScreenGeometry{25, 80}
+                              : sized                      ? geometry_for_terminal(rows, columns)
+                                                           : geometry_for_terminal(24, 80);
+    screen_reset(geometry.rows, geometry.columns);
+    renderer_start(drawing.renderer, profile, rows, columns);
+    drawing.frame.reserve(16 * 1024);
+    drawing.restore.reserve(128);
+}
+
+void draw_note_resize() {
+    int rows = 0;
+    int columns = 0;
+    if (terminal_size(rows, columns)) renderer_resize(drawing.renderer, rows, columns);
+}
+
+void draw_give_back() {
+    if (!can_draw()) return;
+    drawing.frame.clear();
+    // A program that never showed anything leaves the terminal as it was.
+    if (drawing.renderer.taken_over || !screen_untouched()) {
+        render_frame(drawing.renderer, text_screen, drawing.frame);
+    }
+    render_end(drawing.renderer, text_screen, false, drawing.frame);
+    send(drawing.frame);
+    renderer_given_back(drawing.renderer);
+    signals_set_restore_bytes(nullptr, 0);
+}
+
+void draw_take_again() {
+    draw_note_resize();
+    renderer_invalidate(drawing.renderer);
+    update_restore_bytes();
+}
+
+void screen_present() {
+    present(false);
+}
+
+void screen_bell() {
+    present(true);
+}
+
+}  // namespace vorline

@@ -1,0 +1,83 @@
+// The standard output stream: bytes gather in a buffer and go out in large
+// writes, before every wait for input and at every end.
+#include <unistd.h>
+#include <algorithm>
+#include <cstring>
+
+#include "platform/host.h"
+#include "platform/posix_backend.h"
+
+namespace vorline {
+
+namespace {
+
+constexpr size_t stream_capacity = 64 * 1024;
+
+struct OutputStream {
+    char bytes[stream_capacity];
+    size_t count = 0;
+};
+
+OutputStream stream;
+
+// Write errors lose the data and the program goes on, as DOS did with a
+// full disk. Only an ending signal keeps the rest for the end to write.
+void write_out() {
+    if (stream.count == 0) return;
+    size_t written = 0;
+    int error = 0;
+    if (write_fully(1, stream.bytes, stream.count, written, error) == WriteOutcome::interrupted) {
+        std::memmove(stream.bytes, stream.bytes + written, stream.count - written);
+        stream.count -= written;
+        return;
+    }
+    stream.count = 0;
+}
+
+// A full buffer goes out; when an ending signal held it back, the end takes
+// over from here.
+[[gnu::noinline]] void make_room() {
+    write_out();
+    if (stream.count == stream_capacity) {
+        signals_act();
+        stream.count = 0;
+    }
+}
+
+}  // namespace
+
+void stream_write_byte(uint8_t byte) {
+    if (stream.count == stream_capacity) [[unlikely]] {
+        make_room();
+    }
+    stream.bytes[stream.count++] = static_cast<char>(byte);
+}
+
+void stream_write(const char* bytes, size_t count) {
+    while (count > 0) {
+        if (stream.count == stream_capacity) make_room();
+        size_t take = std::min(count, stream_capacity - stream.count);
+        std::memcpy(stream.bytes + stream.count, bytes, take);
+        stream.count += take;
+        bytes += take;
+        count -= take;
+    }
+}
+
+void stream_flush() {
+    write_out();
+}
+
+void stream_write_out_async() {
+    size_t count = stream.count;
+    const char* p = stream.bytes;
+    while (count > 0) {
+        ssize_t n = write(1, p, count);
+        if (n <= 0) return;
+        p += n;
+        count -= static_cast<size_t>(n);
+    }
+    stream.count = 0;
+}
+
+}  // namespace vorline

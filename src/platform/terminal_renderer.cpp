@@ -1,0 +1,353 @@
+#include "platform/terminal_renderer.h"
+
+#include <algorithm>
+
+#include "platform/cp437_glyphs.h"
+
+namespace vorline {
+
+namespace {
+
+constexpr ScreenCell blank_cell{' ', 0x07};
+
+void append_number(std::string& out, int value) {
+    char digits[12];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (n > 0) out.push_back(digits[--n]);
+}
+
+// CUP, 0-based arguments, in its shortest form.
+void append_cursor_position(std::string& out, int row, int column) {
+    out += "\x1b[";
+    if (row > 0 || column > 0) append_number(out, row + 1);
+    if (column > 0) {
+        out.push_back(';');
+        append_number(out, column + 1);
+    }
+    out.push_back('H');
+}
+
+int cursor_position_length(int row, int column) {
+    auto digits = [](int v) { return v >= 100 ? 3 : v >= 10 ? 2 : 1; };
+    int length = 3;
+    if (row > 0 || column > 0) length += digits(row + 1);
+    if (column > 0) length += 1 + digits(column + 1);
+    return length;
+}
+
+// PC colour bits are blue, green, red from the low end; ANSI has red first.
+int ansi_colour(int pc) {
+    return ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2);
+}
+
+void append_attribute(std::string& out, const TerminalProfile& profile, uint8_t attribute) {
+    if (attribute == 0x07) {
+        out += "\x1b[0m";
+        return;
+    }
+    int foreground = attribute & 0x0F;
+    int background = (attribute >> 4) & 0x07;
+    bool bright_background = (attribute & 0x80) != 0;
+    out += "\x1b[0;";
+    if (profile.linux_console) {
+        // The console shows bold as bright and blink as a bright background.
+        if (foreground & 8) out += "1;";
+        if (bright_background) out += "5;";
+        append_number(out, 30 + ansi_colour(foreground & 7));
+        out.push_back(';');
+        append_number(out, 40 + ansi_colour(background));
+    } else {
+        append_number(out, ((foreground & 8) ? 90 : 30) + ansi_colour(foreground & 7));
+        out.push_back(';');
+        append_number(out, (bright_background ? 100 : 40) + ansi_colour(background));
+    }
+    out.push_back('m');
+}
+
+int style_number(CursorShape shape) {
+    switch (shape) {
+        case CursorShape::underline:
+            return 4;
+        case CursorShape::block:
+            return 2;
+        default:
+            return 0;
+    }
+}
+
+void append_cursor_style(std::string& out, const TerminalProfile& profile, int style) {
+    if (profile.linux_console) {
+        // Cursor sizes: 0 the console's default, 2 underline, 6 full block.
+        out += style == 4 ? "\x1b[?2c" : style == 2 ? "\x1b[?6c" : "\x1b[?0c";
+        return;
+    }
+    out += "\x1b[";
+    append_number(out, style);
+    out += " q";
+}
+
+// Cells are compared as drawn: codes that show the same glyph are equal.
+ScreenCell drawn_form(ScreenCell cell, bool utf8) {
+    uint8_t c = cell.character;
+    if (!utf8) {
+        c = static_cast<uint8_t>(cp437_ascii(c));
+    } else if (c == 0x00) {
+        c = ' ';
+    }
+    return {c, cell.attribute};
+}
+
+bool operator==(ScreenCell a, ScreenCell b) {
+    return a.character == b.character && a.attribute == b.attribute;
+}
+
+// Whether the terminal's cursor is known to be right behind this glyph.
+bool single_column_ascii(uint8_t drawn) {
+    return drawn >= 0x20 && drawn < 0x7F;
+}
+
+void append_glyph(std::string& out, bool utf8, uint8_t drawn) {
+    if (!utf8) {
+        out.push_back(static_cast<char>(drawn));
+        return;
+    }
+    const Utf8Glyph& glyph = cp437_utf8(drawn);
+    out.append(glyph.bytes, glyph.length);
+}
+
+bool key_row_blank(const TextScreen& screen) {
+    for (int column = 0; column < screen.columns; ++column) {
+        uint8_t c = screen.cells[screen.rows - 1][column].character;
+        if (c != ' ' && c != 0x00 && c != 0xFF) return false;
+    }
+    return true;
+}
+
+// The rows that hold the hardware cursor, and the key row while it shows
+// labels; the last top row is kept while the cursor stays inside it.
+TerminalView choose_view(const TerminalRenderer& r, const TextScreen& screen) {
+    TerminalView view;
+    view.rows = std::min(r.rows, screen.rows);
+    view.columns = std::min(r.columns, screen.columns);
+    if (r.rows >= screen.rows) return view;
+    int cursor = std::clamp(screen.cursor_row, 0, screen.rows - 1);
+    view.key_row_apart = r.rows >= 2 && cursor != screen.rows - 1 && !key_row_blank(screen);
+    int window = view.rows - (view.key_row_apart ? 1 : 0);
+    int limit = screen.rows - (view.key_row_apart ? 1 : 0);
+    int top = r.view.top;
+    if (cursor < top) top = cursor;
+    if (cursor >= top + window) top = cursor - window + 1;
+    view.top = std::clamp(top, 0, limit - window);
+    return view;
+}
+
+int screen_row_of(const TerminalView& view, const TextScreen& screen, int terminal_row) {
+    if (view.key_row_apart && terminal_row == view.rows - 1) return screen.rows - 1;
+    return view.top + terminal_row;
+}
+
+// The cursor's terminal position, or false when it lies outside the view.
+bool cursor_in_view(const TerminalView& view, const TextScreen& screen, int& row, int& column) {
+    int window = view.rows - (view.key_row_apart ? 1 : 0);
+    if (view.key_row_apart && screen.cursor_row == screen.rows - 1) {
+        row = view.rows - 1;
+    } else {
+        row = screen.cursor_row - view.top;
+        if (row < 0 || row >= window) return false;
+    }
+    column = screen.cursor_column;
+    return column >= 0 && column < view.columns;
+}
+
+bool same_view(const TerminalView& a, const TerminalView& b) {
+    return a.rows == b.rows && a.columns == b.columns && a.top == b.top &&
+           a.key_row_apart == b.key_row_apart;
+}
+
+void set_attribute(TerminalRenderer& r, std::string& out, uint8_t attribute) {
+    if (r.attribute == attribute) return;
+    append_attribute(out, r.profile, attribute);
+    r.attribute = attribute;
+}
+
+void move_cursor(TerminalRenderer& r, std::string& out, int row, int column) {
+    if (r.cursor_row == row && r.cursor_column == column) return;
+    append_cursor_position(out, row, column);
+    r.cursor_row = row;
+    r.cursor_column = column;
+}
+
+// Follows a whole-width scroll of the screen with the terminal's scroll
+// region, so the rows that only moved need not be drawn again.
+void scroll_terminal(TerminalRenderer& r, const TextScreen& screen, std::string& out) {
+    int lines = screen.pending_scroll_lines;
+    if (lines <= 0) return;
+    const TerminalView& view = r.view;
+    int window = view.rows - (view.key_row_apart ? 1 : 0);
+    int top = std::max(screen.pending_scroll_top - view.top, 0);
+    int bottom = std::min(screen.pending_scroll_bottom - view.top, window - 1);
+    if (top > bottom || bottom - top + 1 <= lines) return;
+
+    set_attribute(r, out, 0x07);  // rows the terminal opens take the current colours
+    out += "\x1b[";
+    append_number(out, top + 1);
+    out.push_back(';');
+    append_number(out, bottom + 1);
+    out.push_back('r');
+    append_cursor_position(out, bottom, 0);
+    out.append(static_cast<size_t>(lines), '\n');
+    out += "\x1b[r";  // also homes the cursor
+    r.cursor_row = 0;
+    r.cursor_column = 0;
+
+    for (int row = top; row <= bottom; ++row) {
+        for (int column = 0; column < view.columns; ++column) {
+            r.shown[row][column] =
+                row + lines <= bottom ? r.shown[row + lines][column] : blank_cell;
+        }
+    }
+}
+
+void draw_changed_cells(TerminalRenderer& r, const TextScreen& screen, std::string& out) {
+    const bool utf8 = r.profile.utf8;
+    for (int row = 0; row < r.view.rows; ++row) {
+        const ScreenCell* source = screen.cells[screen_row_of(r.view, screen, row)];
+        ScreenCell* shown = r.shown[row];
+        for (int column = 0; column < r.view.columns; ++column) {
+            ScreenCell want = drawn_form(source[column], utf8);
+            if (want == shown[column]) continue;
+            if (r.cursor_row == row && r.cursor_column >= 0 && r.cursor_column < column) {
+                // A short gap of unchanged plain glyphs costs less than a CUP.
+                int from = r.cursor_column;
+                bool cheap = column - from < cursor_position_length(row, column);
+                for (int c = from; cheap && c < column; ++c) {
+                    cheap = shown[c].attribute == r.attribute &&
+                            single_column_ascii(shown[c].character);
+                }
+                if (cheap) {
+                    for (int c = from; c < column; ++c) {
+                        append_glyph(out, utf8, shown[c].character);
+                    }
+                    r.cursor_column = column;
+                }
+            }
+            move_cursor(r, out, row, column);
+            set_attribute(r, out, want.attribute);
+            append_glyph(out, utf8, want.character);
+            shown[column] = want;
+            // Past a wide or unknown glyph, or at the last column, the
+            // position is not known until the next CUP.
+            if (single_column_ascii(want.character) && column + 1 < r.columns) {
+                r.cursor_column = column + 1;
+            } else {
+                r.cursor_row = -1;
+                r.cursor_column = -1;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void renderer_start(TerminalRenderer& renderer, TerminalProfile profile, int rows, int columns) {
+    renderer = TerminalRenderer{};
+    renderer.profile = profile;
+    renderer.rows = std::max(rows, 1);
+    renderer.columns = std::max(columns, 1);
+}
+
+void renderer_resize(TerminalRenderer& renderer, int rows, int columns) {
+    renderer.rows = std::max(rows, 1);
+    renderer.columns = std::max(columns, 1);
+    renderer.repaint = true;
+}
+
+void renderer_invalidate(TerminalRenderer& renderer) {
+    renderer.repaint = true;
+    renderer.cursor_row = -1;
+    renderer.cursor_column = -1;
+    renderer.attribute = -1;
+    renderer.cursor_visible = -1;
+}
+
+void render_frame(TerminalRenderer& r, TextScreen& screen, std::string& out) {
+    bool fresh = !r.taken_over || r.repaint;
+    TerminalView view = choose_view(r, screen);
+    bool keep_rows = !fresh && same_view(view, r.view);
+    r.view = view;
+
+    if (r.cut_short) {
+        out.push_back('\x18');  // CAN ends a sequence a broken-off write left open
+        r.cut_short = false;
+    }
+    int cursor_row = 0;
+    int cursor_column = 0;
+    bool show_cursor = screen.cursor_shape != CursorShape::hidden &&
+                       cursor_in_view(view, screen, cursor_row, cursor_column);
+    if (!show_cursor && r.cursor_visible != 0) {
+        out += "\x1b[?25l";
+        r.cursor_visible = 0;
+    }
+
+    if (fresh) {
+        out += "\x1b[?7l";
+        r.attribute = -1;
+        set_attribute(r, out, 0x07);
+        out += "\x1b[H\x1b[2J";
+        r.cursor_row = 0;
+        r.cursor_column = 0;
+        for (auto& row : r.shown) std::fill(std::begin(row), std::end(row), blank_cell);
+        r.taken_over = true;
+        r.repaint = false;
+    } else if (keep_rows) {
+        scroll_terminal(r, screen, out);
+    }
+    screen.pending_scroll_top = 0;
+    screen.pending_scroll_bottom = 0;
+    screen.pending_scroll_lines = 0;
+
+    draw_changed_cells(r, screen, out);
+
+    if (show_cursor) {
+        move_cursor(r, out, cursor_row, cursor_column);
+        int style = style_number(screen.cursor_shape);
+        if (style != r.cursor_style) {
+            append_cursor_style(out, r.profile, style);
+            r.cursor_style = style;
+        }
+        if (r.cursor_visible != 1) {
+            out += "\x1b[?25h";
+            r.cursor_visible = 1;
+        }
+    }
+}
+
+void render_end(const TerminalRenderer& r, const TextScreen& screen, bool cancel,
+                std::string& out) {
+    if (!r.taken_over) return;
+    if (cancel || r.cut_short) out.push_back('\x18');
+    if (r.attribute != 0x07) out += "\x1b[0m";
+    out += "\x1b[r";
+    int row = 0;
+    int column = 0;
+    if (!cursor_in_view(r.view, screen, row, column)) {
+        // Only a column beyond a narrow terminal can miss; keep to its row.
+        row = std::clamp(screen.cursor_row - r.view.top, 0, std::max(r.view.rows - 1, 0));
+        column = std::clamp(screen.cursor_column, 0, std::max(r.view.columns - 1, 0));
+    }
+    append_cursor_position(out, row, column);
+    if (r.cursor_style != 0) append_cursor_style(out, r.profile, 0);
+    out += "\x1b[?25h\x1b[?7h";
+}
+
+void renderer_given_back(TerminalRenderer& renderer) {
+    renderer_invalidate(renderer);
+    renderer.cursor_style = 0;
+    renderer.cut_short = false;
+}
+
+}  // namespace vorline

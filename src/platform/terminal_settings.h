@@ -1,0 +1,25 @@
+// Choices taken from the terminal and the environment at start.
+#pragma once
+
+namespace vorline {
+
+struct ScreenGeometry {
+    int rows;
+    int columns;
+};
+
+// The text mode that fits a terminal of this size: 80 or 40 columns, 50, 43
+// or 25 rows.
+ScreenGeometry geometry_for_terminal(int rows, int columns);
+
+// How long a lone ESC waits for the rest of a sequence: ESCDELAY in
+// milliseconds when it is a plain number, else longer over SSH.
+int escape_delay_ms(const char* escdelay, bool over_ssh);
+
+// Whether a codeset name (nl_langinfo(CODESET)) is UTF-8.
+bool codeset_is_utf8(const char* codeset);
+
+// Whether TERM names the Linux console.
+bool term_is_linux_console(const char* term);
+
+}  // namespace vorline
