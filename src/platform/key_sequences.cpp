@@ -34,32 +34,12 @@ constexpr uint8_t scan_backspace = 0x0E;
 constexpr uint8_t scan_tab = 0x0F;
 constexpr uint8_t scan_enter = 0x1C;
 
+// clang-format off
 enum class NamedKey : uint8_t {
-    up,
-    down,
-    right,
-    left,
-    home,
-    end,
-    page_up,
-    page_down,
-    insert,
-    del,
-    begin,
-    back_tab,
-    f1,
-    f2,
-    f3,
-    f4,
-    f5,
-    f6,
-    f7,
-    f8,
-    f9,
-    f10,
-    f11,
-    f12,
+    up, down, right, left, home, end, page_up, page_down, insert, del, begin, back_tab,
+    f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12
 };
+// clang-format on
 
 // Scan codes with no modifier, Shift, Ctrl, Alt. Where the standard BIOS has
 // no code for a combination, the enhanced keyboard's code stands (line entry
@@ -87,6 +67,8 @@ constexpr ScanCodes named_key_scans[] = {
     {0x85, 0x87, 0x89, 0x8B},                                                      // F11
     {0x86, 0x88, 0x8A, 0x8C},                                                      // F12
 };
+
+static_assert(std::size(named_key_scans) == static_cast<size_t>(NamedKey::f12) + 1);
 
 struct Modifiers {
     bool shift = false;
@@ -143,174 +125,71 @@ bool parse_numbers(std::span<const uint8_t> parameters, Numbers& numbers) {
     return true;
 }
 
-bool named_key_for_letter(bool ss3, uint8_t final_byte, NamedKey& name) {
-    switch (final_byte) {
-        case 'A':
-            name = NamedKey::up;
+struct FinalKey {
+    uint8_t final_byte;
+    NamedKey name;
+};
+constexpr FinalKey letter_keys[] = {
+    {'A', NamedKey::up},   {'B', NamedKey::down}, {'C', NamedKey::right}, {'D', NamedKey::left},
+    {'H', NamedKey::home}, {'F', NamedKey::end},  {'E', NamedKey::begin}, {'P', NamedKey::f1},
+    {'Q', NamedKey::f2},   {'R', NamedKey::f3},   {'S', NamedKey::f4},
+};
+
+// rxvt's arrows: ESC [ a..d with Shift, ESC O a..d with Ctrl.
+constexpr FinalKey rxvt_arrow_keys[] = {
+    {'a', NamedKey::up}, {'b', NamedKey::down}, {'c', NamedKey::right}, {'d', NamedKey::left}};
+
+bool find_final(std::span<const FinalKey> table, uint8_t final_byte, NamedKey& name) {
+    for (const FinalKey& entry : table) {
+        if (entry.final_byte == final_byte) {
+            name = entry.name;
             return true;
-        case 'B':
-            name = NamedKey::down;
-            return true;
-        case 'C':
-            name = NamedKey::right;
-            return true;
-        case 'D':
-            name = NamedKey::left;
-            return true;
-        case 'H':
-            name = NamedKey::home;
-            return true;
-        case 'F':
-            name = NamedKey::end;
-            return true;
-        case 'E':
-            name = NamedKey::begin;
-            return true;
-        case 'G':
-            name = NamedKey::begin;
-            return !ss3;  // the text console's keypad 5
-        case 'P':
-            name = NamedKey::f1;
-            return true;
-        case 'Q':
-            name = NamedKey::f2;
-            return true;
-        case 'R':
-            name = NamedKey::f3;
-            return true;
-        case 'S':
-            name = NamedKey::f4;
-            return true;
-        default:
-            return false;
+        }
     }
+    return false;
 }
 
 // ESC [ n ~ (and rxvt's ^ $ @ finals). The text console and rxvt send
 // Shift-F3..F10 as 25..34; their Shift-F1/F2 coincide with F11/F12.
-bool named_key_for_number(int number, NamedKey& name, bool& shifted) {
-    shifted = false;
-    switch (number) {
-        case 1:
-        case 7:
-            name = NamedKey::home;
-            return true;
-        case 2:
-            name = NamedKey::insert;
-            return true;
-        case 3:
-            name = NamedKey::del;
-            return true;
-        case 4:
-        case 8:
-            name = NamedKey::end;
-            return true;
-        case 5:
-            name = NamedKey::page_up;
-            return true;
-        case 6:
-            name = NamedKey::page_down;
-            return true;
-        case 11:
-        case 12:
-        case 13:
-        case 14:
-        case 15:
-            name = static_cast<NamedKey>(static_cast<int>(NamedKey::f1) + number - 11);
-            return true;
-        case 17:
-        case 18:
-        case 19:
-        case 20:
-        case 21:
-            name = static_cast<NamedKey>(static_cast<int>(NamedKey::f6) + number - 17);
-            return true;
-        case 23:
-            name = NamedKey::f11;
-            return true;
-        case 24:
-            name = NamedKey::f12;
-            return true;
-        case 25:
-        case 26:
-        case 28:
-        case 29:
-        case 31:
-        case 32:
-        case 33:
-        case 34: {
-            static constexpr NamedKey shifted_keys[] = {
-                NamedKey::f3, NamedKey::f4, NamedKey::f4, NamedKey::f5, NamedKey::f6,
-                NamedKey::f6, NamedKey::f7, NamedKey::f8, NamedKey::f9, NamedKey::f10};
-            name = shifted_keys[number - 25];
-            shifted = true;
-            return true;
-        }
-        default:
-            return false;
-    }
-}
+struct NumberKey {
+    uint8_t number;
+    NamedKey name;
+    bool shifted;
+};
+constexpr NumberKey number_keys[] = {
+    {1, NamedKey::home, false}, {2, NamedKey::insert, false},  {3, NamedKey::del, false},
+    {4, NamedKey::end, false},  {5, NamedKey::page_up, false}, {6, NamedKey::page_down, false},
+    {7, NamedKey::home, false}, {8, NamedKey::end, false},     {11, NamedKey::f1, false},
+    {12, NamedKey::f2, false},  {13, NamedKey::f3, false},     {14, NamedKey::f4, false},
+    {15, NamedKey::f5, false},  {17, NamedKey::f6, false},     {18, NamedKey::f7, false},
+    {19, NamedKey::f8, false},  {20, NamedKey::f9, false},     {21, NamedKey::f10, false},
+    {23, NamedKey::f11, false}, {24, NamedKey::f12, false},    {25, NamedKey::f3, true},
+    {26, NamedKey::f4, true},   {28, NamedKey::f5, true},      {29, NamedKey::f6, true},
+    {31, NamedKey::f7, true},   {32, NamedKey::f8, true},      {33, NamedKey::f9, true},
+    {34, NamedKey::f10, true},
+};
 
 // The application keypad: ESC O and a letter for each key.
-bool keypad_key(uint8_t final_byte, PcKey& key) {
-    static constexpr uint8_t digit_scans[] = {0x52, 0x4F, 0x50, 0x51, 0x4B,
-                                              0x4C, 0x4D, 0x47, 0x48, 0x49};
-    if (final_byte >= 'p' && final_byte <= 'y') {
-        int digit = final_byte - 'p';
-        key = {static_cast<uint8_t>('0' + digit), digit_scans[digit]};
-        return true;
-    }
-    switch (final_byte) {
-        case 'M':
-            key = {0x0D, scan_enter};
-            return true;
-        case 'I':
-            key = {0x09, scan_tab};
-            return true;
-        case 'j':
-            key = {'*', 0x37};
-            return true;
-        case 'k':
-            key = {'+', 0x4E};
-            return true;
-        case 'l':
-            key = {',', 0x33};
-            return true;
-        case 'm':
-            key = {'-', 0x4A};
-            return true;
-        case 'n':
-            key = {'.', 0x53};
-            return true;
-        case 'o':
-            key = {'/', 0x35};
-            return true;
-        case 'X':
-            key = {'=', 0x0D};
-            return true;
-        default:
-            return false;
-    }
-}
+struct KeypadKey {
+    uint8_t final_byte;
+    PcKey key;
+};
+constexpr KeypadKey keypad_keys[] = {
+    {'p', {'0', 0x52}}, {'q', {'1', 0x4F}},      {'r', {'2', 0x50}},        {'s', {'3', 0x51}},
+    {'t', {'4', 0x4B}}, {'u', {'5', 0x4C}},      {'v', {'6', 0x4D}},        {'w', {'7', 0x47}},
+    {'x', {'8', 0x48}}, {'y', {'9', 0x49}},      {'j', {'*', 0x37}},        {'k', {'+', 0x4E}},
+    {'l', {',', 0x33}}, {'m', {'-', 0x4A}},      {'n', {'.', 0x53}},        {'o', {'/', 0x35}},
+    {'X', {'=', 0x0D}}, {'I', {0x09, scan_tab}}, {'M', {0x0D, scan_enter}},
+};
 
-// rxvt's arrows: ESC [ a..d with Shift, ESC O a..d with Ctrl.
-bool rxvt_arrow(uint8_t final_byte, NamedKey& name) {
-    switch (final_byte) {
-        case 'a':
-            name = NamedKey::up;
+bool keypad_key(uint8_t final_byte, PcKey& key) {
+    for (const KeypadKey& entry : keypad_keys) {
+        if (entry.final_byte == final_byte) {
+            key = entry.key;
             return true;
-        case 'b':
-            name = NamedKey::down;
-            return true;
-        case 'c':
-            name = NamedKey::right;
-            return true;
-        case 'd':
-            name = NamedKey::left;
-            return true;
-        default:
-            return false;
+        }
     }
+    return false;
 }
 
 bool letter_final_key(bool ss3, const Numbers& numbers, uint8_t final_byte, PcKey& key) {
@@ -322,7 +201,8 @@ bool letter_final_key(bool ss3, const Numbers& numbers, uint8_t final_byte, PcKe
         if (!modifiers_from_parameter(numbers.value[1], modifiers)) return false;
     }
     NamedKey name;
-    if (named_key_for_letter(ss3, final_byte, name)) {
+    if (final_byte == 'G' && !ss3) final_byte = 'E';  // the text console's keypad 5
+    if (find_final(letter_keys, final_byte, name)) {
         key = named_key(name, modifiers);
         return true;
     }
@@ -331,7 +211,7 @@ bool letter_final_key(bool ss3, const Numbers& numbers, uint8_t final_byte, PcKe
         key = named_key(NamedKey::back_tab, modifiers);
         return true;
     }
-    if (rxvt_arrow(final_byte, name)) {
+    if (find_final(rxvt_arrow_keys, final_byte, name)) {
         (ss3 ? modifiers.ctrl : modifiers.shift) = true;
         key = named_key(name, modifiers);
         return true;
@@ -360,12 +240,14 @@ bool number_final_key(const Numbers& numbers, uint8_t final_byte, PcKey& key) {
             return false;
     }
     if (final_byte != '~' && numbers.count != 1) return false;
-    NamedKey name;
-    bool shifted;
-    if (!named_key_for_number(numbers.value[0], name, shifted)) return false;
-    modifiers.shift = modifiers.shift || shifted;
-    key = named_key(name, modifiers);
-    return true;
+    for (const NumberKey& entry : number_keys) {
+        if (entry.number == numbers.value[0]) {
+            modifiers.shift = modifiers.shift || entry.shifted;
+            key = named_key(entry.name, modifiers);
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace

@@ -492,6 +492,26 @@ TEST(KeyDecoder, PushTakesOnlyWhatFits) {
     EXPECT_EQ(key_decoder_push(decoder, data + taken, many.size() - taken), 1u);
 }
 
+// 00h/00h is the BIOS's Ctrl-Break, which ends the program: no byte a
+// terminal sends may come out as it.
+TEST(KeyDecoder, NoShortInputGivesCtrlBreak) {
+    auto check = [](const std::string& bytes) {
+        for (PcKey key : decode(bytes)) {
+            if (key == PcKey{0x00, 0x00}) {
+                ADD_FAILURE() << hex(bytes);
+                return false;
+            }
+        }
+        return true;
+    };
+    for (int first = 0; first < 256; ++first) {
+        for (int second = 0; second < 256; ++second) {
+            std::string pair{static_cast<char>(first), static_cast<char>(second)};
+            if (!check(pair) || !check(ESC + pair)) return;
+        }
+    }
+}
+
 // Random streams: no overflow, no endless loop, never waiting on a full
 // buffer, and the same keys however the stream is cut.
 TEST(KeyDecoder, RandomStreamsAreSafeAndSplitIndependent) {
