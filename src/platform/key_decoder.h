@@ -35,7 +35,8 @@ size_t key_decoder_push(KeyDecoder& decoder, const uint8_t* bytes, size_t count)
 
 enum class KeyDecodeResult : uint8_t {
     key,        // key holds the next key
-    need_more,  // the bytes so far may begin a longer sequence
+    need_more,  // the bytes so far may begin a longer sequence (also while a
+                // terminal string is skipped with nothing left in the buffer)
     empty,      // nothing buffered
 };
 
