@@ -117,10 +117,15 @@ bool keyboard_key_waiting() {
 PcKey keyboard_read_key() {
     Keyboard& k = keyboard;
     stream_flush();
-    screen_present();
-    if (posix_terminal.keyboard_fd < 0) console_lost();  // no keyboard to wait for
+    if (posix_terminal.keyboard_fd < 0) {
+        screen_present();
+        console_lost();  // no keyboard to wait for
+    }
     for (;;) {
+        // Each pass follows a wake-up: a resize or a continue may want a repaint,
+        // and an unchanged screen costs no write.
         signals_act();
+        screen_present();
         if (signals_break_pending(true)) return {0, 0};
         feed_decoder();
         PcKey key;
@@ -150,8 +155,6 @@ PcKey keyboard_read_key() {
             case Readiness::timeout:
                 break;
             case Readiness::woken:
-                signals_act();
-                screen_present();
                 break;
             case Readiness::gone:
                 console_lost();
@@ -171,6 +174,7 @@ void keyboard_flush() {
 
 void host_pause_discarding_keys(int milliseconds) {
     stream_flush();
+    signals_act();
     screen_present();
     timespec deadline = add_ms(now(), milliseconds > 0 ? milliseconds : 0);
     for (;;) {

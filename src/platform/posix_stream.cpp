@@ -34,14 +34,13 @@ void write_out() {
     stream.count = 0;
 }
 
-// A full buffer goes out; when an ending signal held it back, the end takes
-// over from here.
+// A full buffer goes out. A long run of output without a wait still answers
+// signals here, and an ending signal that held the buffer back ends the
+// program from here.
 [[gnu::noinline]] void make_room() {
     write_out();
-    if (stream.count == stream_capacity) {
-        signals_act();
-        stream.count = 0;
-    }
+    signals_act();
+    stream.count = 0;
 }
 
 }  // namespace
