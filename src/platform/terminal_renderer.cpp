@@ -174,8 +174,24 @@ void set_attribute(TerminalRenderer& r, std::string& out, uint8_t attribute) {
     r.attribute = attribute;
 }
 
+// A CUP, or a few plain glyphs already shown when rewriting them is shorter.
 void move_cursor(TerminalRenderer& r, std::string& out, int row, int column) {
     if (r.cursor_row == row && r.cursor_column == column) return;
+    if (r.cursor_row == row && r.cursor_column >= 0 && r.cursor_column < column &&
+        column - r.cursor_column < cursor_position_length(row, column)) {
+        const ScreenCell* shown = r.shown[row];
+        bool plain = true;
+        for (int c = r.cursor_column; plain && c < column; ++c) {
+            plain = shown[c].attribute == r.attribute && single_column_ascii(shown[c].character);
+        }
+        if (plain) {
+            for (int c = r.cursor_column; c < column; ++c) {
+                append_glyph(out, r.profile.utf8, shown[c].character);
+            }
+            r.cursor_column = column;
+            return;
+        }
+    }
     append_cursor_position(out, row, column);
     r.cursor_row = row;
     r.cursor_column = column;
@@ -220,21 +236,6 @@ void draw_changed_cells(TerminalRenderer& r, const TextScreen& screen, std::stri
         for (int column = 0; column < r.view.columns; ++column) {
             ScreenCell want = drawn_form(source[column], utf8);
             if (want == shown[column]) continue;
-            if (r.cursor_row == row && r.cursor_column >= 0 && r.cursor_column < column) {
-                // A short gap of unchanged plain glyphs costs less than a CUP.
-                int from = r.cursor_column;
-                bool cheap = column - from < cursor_position_length(row, column);
-                for (int c = from; cheap && c < column; ++c) {
-                    cheap = shown[c].attribute == r.attribute &&
-                            single_column_ascii(shown[c].character);
-                }
-                if (cheap) {
-                    for (int c = from; c < column; ++c) {
-                        append_glyph(out, utf8, shown[c].character);
-                    }
-                    r.cursor_column = column;
-                }
-            }
             move_cursor(r, out, row, column);
             set_attribute(r, out, want.attribute);
             append_glyph(out, utf8, want.character);

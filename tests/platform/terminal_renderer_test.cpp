@@ -198,6 +198,16 @@ TEST_F(RendererTest, TypingOneCharacterAtTheCursorCostsOneByte) {
     expect_row(3, 3);
 }
 
+TEST_F(RendererTest, ThePromptsTrailingBlankIsWrittenRatherThanJumpedOver) {
+    start(25, 80, 24, 80);
+    screen_set_cursor_shape(CursorShape::hidden);
+    frame();
+    put(0, 0, "Input your wis: ");
+    screen_set_cursor(0, 16);
+    screen_set_cursor_shape(CursorShape::underline);
+    EXPECT_EQ(frame(), "Input your wis: \x1b[4 q\x1b[?25h");
+}
+
 TEST_F(RendererTest, OnlyChangedCellsAreSentEachRunAnchoredByPosition) {
     start(25, 80, 25, 80);
     put(0, 0, "Protection =  5 ");
