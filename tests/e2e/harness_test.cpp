@@ -40,6 +40,7 @@ TEST(Harness, TextLandsAtTheRightRowsAndColumns) {
     PTY_EXPECT_EQ(t, pty_cell(t, 2, 3).glyph, "─");
     PTY_EXPECT_EQ(t, pty_cell(t, 1, 1).glyph, " ");
     PTY_EXPECT_EQ(t, pty_cursor(t), (CursorPos{2, 5}));
+    PTY_EXPECT(t, pty_wait_cursor(t, 2, 5));
     PTY_EXPECT(t, pty_running(t));
 }
 
@@ -51,7 +52,7 @@ TEST(Harness, RowsPushedOffTheTopAreKept) {
     options.rows = 25;
     ASSERT_TRUE(pty_start(t, options)) << t.error;
     PTY_ASSERT(t, pty_wait_row(t, 25, "end"));
-    PTY_EXPECT_EQ(t, pty_row(t, 1), "line 7");
+    PTY_EXPECT_EQ(t, pty_screen_text(t).substr(0, 14), "line 7\nline 8\n");
     PTY_ASSERT_EQ(t, t.scrolled_off.size(), 6u);
     EXPECT_EQ(t.scrolled_off.front(), "line 1");
     EXPECT_EQ(t.scrolled_off.back(), "line 6");
@@ -187,6 +188,24 @@ TEST(Harness, TermiosLeftChangedShowsADiff) {
     EXPECT_EQ(termios_diff(t.termios_before, t.termios_after), "lflag echo: on -> off\n");
 }
 
+TEST(Harness, InitialTermiosIsApplied) {
+    PtyTerminal probe;
+    ASSERT_TRUE(pty_start(probe, shell("exit 0"))) << probe.error;
+    termios initial = probe.termios_before;
+    initial.c_iflag |= IUTF8;
+    initial.c_cc[VERASE] = 8;
+    PtyTerminal t;
+    PtyOptions options = shell("stty -a");
+    options.initial_termios = initial;
+    ASSERT_TRUE(pty_start(t, options)) << t.error;
+    PTY_ASSERT(t, pty_wait_exit(t));
+    PTY_ASSERT(t, pty_settle(t));
+    PTY_EXPECT(t, pty_find(t, " iutf8").row != 0);
+    PTY_EXPECT(t, pty_find(t, "erase = ^H").row != 0);
+    EXPECT_EQ(termios_diff(probe.termios_before, t.termios_before),
+              "iflag iutf8: off -> on\ncc erase: ^? -> ^H\n");
+}
+
 TEST(Harness, TermiosRestoredShowsNoDiff) {
     PtyTerminal t;
     ASSERT_TRUE(pty_start(t, shell("old=$(stty -g); stty raw -echo; printf raw; read x; "
@@ -264,14 +283,15 @@ TEST(Harness, EnvironmentHasDefaultsAndChanges) {
 
 TEST(Harness, KeysArriveAsXtermSendsThem) {
     PtyTerminal t;
-    ASSERT_TRUE(pty_start(t, shell(hex_of_next_bytes(13)))) << t.error;
+    ASSERT_TRUE(pty_start(t, shell(hex_of_next_bytes(14)))) << t.error;
     PTY_ASSERT(t, pty_wait_text(t, "ready"));
     PTY_EXPECT(t, !pty_application_cursor(t));
     pty_press(t, Key::up);
     pty_press(t, Key::f1);
     pty_press(t, Key::ctrl_left);
     pty_press(t, Key::enter);
-    PTY_ASSERT(t, pty_wait_text(t, "1b 5b 41 1b 4f 50 1b 5b 31 3b 35 44 0d"));
+    pty_ctrl(t, 't');
+    PTY_ASSERT(t, pty_wait_text(t, "1b 5b 41 1b 4f 50 1b 5b 31 3b 35 44 0d 14"));
 }
 
 TEST(Harness, CursorKeysFollowApplicationMode) {
@@ -324,6 +344,15 @@ TEST(Harness, WaitingStopsWhenNothingMoreCanCome) {
     PtyTerminal t;
     ASSERT_TRUE(pty_start(t, shell("printf abc"))) << t.error;
     EXPECT_FALSE(pty_wait_text(t, "never shown"));
+    PTY_EXPECT(t, t.master_closed);
+    PTY_EXPECT_EQ(t, pty_row(t, 1), "abc");
+}
+
+TEST(Harness, PumpingForAWhileReadsOutputAndStopsAtTheEnd) {
+    PtyTerminal t;
+    ASSERT_TRUE(pty_start(t, shell("printf abc"))) << t.error;
+    pty_pump_for(t, default_timeout_ms);
+    PTY_EXPECT(t, t.exit_status.has_value());
     PTY_EXPECT(t, t.master_closed);
     PTY_EXPECT_EQ(t, pty_row(t, 1), "abc");
 }

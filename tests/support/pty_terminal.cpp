@@ -377,6 +377,10 @@ PtyTerminal::~PtyTerminal() {
 }
 
 bool pty_start(PtyTerminal& t, const PtyOptions& options) {
+    if (t.vt != nullptr) {
+        t.error = "already started";
+        return false;
+    }
     if (options.argv.empty()) {
         t.error = "no program given";
         return false;
@@ -712,6 +716,14 @@ size_t pty_pump(PtyTerminal& t, int timeout_ms) {
     size_t before = t.output.size();
     reap(t, false);
     return total + (t.output.size() - before);
+}
+
+void pty_pump_for(PtyTerminal& t, int duration_ms) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(duration_ms);
+    for (int left = duration_ms; left > 0; left = remaining_ms(deadline)) {
+        if (finished(t)) return;
+        pty_pump(t, left);
+    }
 }
 
 bool pty_wait_until(PtyTerminal& t, const std::function<bool(PtyTerminal&)>& condition,

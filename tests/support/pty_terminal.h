@@ -98,7 +98,8 @@ struct PtyTerminal {
 
 // --- Start and stop ---------------------------------------------------------
 
-// Returns false with t.error set when the pty, fork or exec fails.
+// Returns false with t.error set when the pty, fork or exec fails. Once per
+// PtyTerminal.
 bool pty_start(PtyTerminal& t, const PtyOptions& options);
 bool pty_running(PtyTerminal& t);
 void pty_signal(PtyTerminal& t, int signal);
@@ -162,6 +163,9 @@ void pty_ctrl(PtyTerminal& t, char letter);  // 'c' sends 03h
 // Reads whatever output arrives within timeout_ms (0: only what is there).
 // Returns the number of bytes read.
 size_t pty_pump(PtyTerminal& t, int timeout_ms);
+// Keeps reading output for duration_ms. Only for letting time pass in idle-CPU
+// measurements; never as a wait before looking at the screen.
+void pty_pump_for(PtyTerminal& t, int duration_ms);
 bool pty_wait_until(PtyTerminal& t, const std::function<bool(PtyTerminal&)>& condition,
                     int timeout_ms = default_timeout_ms);
 bool pty_wait_text(PtyTerminal& t, std::string_view text, int timeout_ms = default_timeout_ms);
