@@ -8,12 +8,25 @@
 
 namespace vorline {
 
+// What the decoder is throwing away beyond its buffer.
+enum class KeySkip : uint8_t {
+    none,
+    control_sequence,  // the rest of an over-long control sequence
+    string,            // a terminal string up to BEL or ST
+};
+
 struct KeyDecoder {
     uint8_t erase_character = 0x7F;  // the terminal's VERASE: Backspace
     uint8_t bytes[64] = {};          // received, not yet decoded
     size_t count = 0;
+    KeySkip skipping = KeySkip::none;
 };
 
+// Given for a character the PC cannot enter (no code page 437 code, or
+// invalid UTF-8): Ctrl-PrtSc, which no terminal sends and line entry refuses.
+inline constexpr PcKey refused_character_key{0x00, 0x72};
+
+// erase_character is the terminal's VERASE; anything but 08h counts as 7Fh.
 void key_decoder_reset(KeyDecoder& decoder, uint8_t erase_character);
 
 // Appends bytes from the terminal; returns how many were taken (the rest
@@ -22,7 +35,8 @@ size_t key_decoder_push(KeyDecoder& decoder, const uint8_t* bytes, size_t count)
 
 enum class KeyDecodeResult : uint8_t {
     key,        // key holds the next key
-    need_more,  // the bytes so far may begin a longer sequence
+    need_more,  // the bytes so far may begin a longer sequence (also while a
+                // terminal string is skipped with nothing left in the buffer)
     empty,      // nothing buffered
 };
 
