@@ -1,7 +1,5 @@
 #include "frame/report_output.h"
 
-#include <algorithm>
-
 #include "console/console_state.h"
 #include "console/screen_output.h"
 #include "platform/dos_console.h"
@@ -12,8 +10,7 @@ namespace vorline {
 void sync_hardware_cursor() {
     // Before the console has taken over the screen the cursor is still DOS's own.
     if (!console.screen_used || console.output_redirected) return;
-    int column = std::min<int>(console.cursor_column, console.line_width);
-    screen_set_cursor(console.cursor_row - 1, column - 1);
+    place_hardware_cursor();
 }
 
 void report_line_end() {
