@@ -13,13 +13,16 @@
 namespace vorline {
 namespace {
 
+using ErrorReport = FrameTest;
+using CriticalErrorMapping = FrameTest;
+
 struct ReportCase {
     ErrorLocation location;
     uint16_t number;
     std::string bytes;
 };
 
-TEST(ErrorReport, ExactBytesInTheRedirectedStream) {
+TEST_F(ErrorReport, ExactBytesInTheRedirectedStream) {
     const ReportCase cases[] = {
         {dialogue_start_location, 62,
          "\r\nInput past end of file in module VORLINE  at address 0B2E:0010\r\n"},
@@ -48,7 +51,7 @@ TEST(ErrorReport, ExactBytesInTheRedirectedStream) {
     }
 }
 
-TEST(ErrorReport, EachDialogueCallHasItsOwnLocation) {
+TEST_F(ErrorReport, EachDialogueCallHasItsOwnLocation) {
     const DialogueCall calls[] = {DialogueCall::clear_screen, DialogueCall::wis_input,
                                   DialogueCall::int_input, DialogueCall::print_results,
                                   DialogueCall::answer_input};
@@ -65,7 +68,7 @@ TEST(ErrorReport, EachDialogueCallHasItsOwnLocation) {
     EXPECT_EQ(addresses.size(), std::size(calls));
 }
 
-TEST(ErrorReport, StartsWithALineEndEvenAtColumnOne) {
+TEST_F(ErrorReport, StartsWithALineEndEvenAtColumnOne) {
     struct ScreenCase {
         line_end end;
         int report_row;
@@ -90,7 +93,7 @@ TEST(ErrorReport, StartsWithALineEndEvenAtColumnOne) {
     }
 }
 
-TEST(ErrorReport, AtTheBottomOfTheWindowTheConsoleFollowsDosOntoTheLastRow) {
+TEST_F(ErrorReport, AtTheBottomOfTheWindowTheConsoleFollowsDosOntoTheLastRow) {
     ASSERT_FALSE(prepare(redirected(true, false)).has_value());
     clear_screen(-1);
     set_cursor(24, 1);
@@ -104,7 +107,7 @@ TEST(ErrorReport, AtTheBottomOfTheWindowTheConsoleFollowsDosOntoTheLastRow) {
     EXPECT_EQ(text_screen.cursor_row, 24);
 }
 
-TEST(ErrorReport, BreakStandsRightBehindTheEntryWithoutLineEnds) {
+TEST_F(ErrorReport, BreakStandsRightBehindTheEntryWithoutLineEnds) {
     for (bool output_redirected : {false, true}) {
         SCOPED_TRACE(output_redirected);
         ASSERT_FALSE(prepare(redirected(true, output_redirected)).has_value());
@@ -122,7 +125,7 @@ TEST(ErrorReport, BreakStandsRightBehindTheEntryWithoutLineEnds) {
     }
 }
 
-TEST(ErrorReport, CaughtErrorsAreHandedOverAndNothingElse) {
+TEST_F(ErrorReport, CaughtErrorsAreHandedOverAndNothingElse) {
     ASSERT_FALSE(prepare(redirected(false, true)).has_value());
     error_catcher = true;
     try {
@@ -136,14 +139,14 @@ TEST(ErrorReport, CaughtErrorsAreHandedOverAndNothingElse) {
     EXPECT_FALSE(test_host_break_checking()) << "the program must go on";
 }
 
-TEST(ErrorReport, FailingInputReportsItsDeviceError) {
+TEST_F(ErrorReport, FailingInputReportsItsDeviceError) {
     ASSERT_FALSE(prepare(redirected(true, true)).has_value());
     exit_code_of([] { raise_input_failure(EIO); });
     EXPECT_EQ(test_host_stream(),
               "\r\nDevice I/O error in module VORLINE  at address 0B2E:0010\r\n");
 }
 
-TEST(CriticalErrorMapping, HostErrorsToRunTimeErrors) {
+TEST_F(CriticalErrorMapping, HostErrorsToRunTimeErrors) {
     const std::pair<int, uint16_t> cases[] = {
         {EACCES, 70}, {EPERM, 70}, {ENXIO, 68}, {ENODEV, 68}, {ETIMEDOUT, 24}, {EIO, 57},
         {ENOSPC, 57}, {EBADF, 57}, {0, 57},     {EINTR, 0},   {EAGAIN, 0},     {EWOULDBLOCK, 0},
@@ -156,7 +159,7 @@ TEST(CriticalErrorMapping, HostErrorsToRunTimeErrors) {
     }
 }
 
-TEST(CriticalErrorMapping, ARetryCodeThatIsRaisedAnywayIsADeviceError) {
+TEST_F(CriticalErrorMapping, ARetryCodeThatIsRaisedAnywayIsADeviceError) {
     ASSERT_FALSE(prepare(redirected(true, true)).has_value());
     exit_code_of([] { raise_input_failure(EINTR); });
     EXPECT_NE(test_host_stream().find("Device I/O error"), std::string::npos);

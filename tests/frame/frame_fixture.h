@@ -9,6 +9,7 @@
 #include "console/console_state.h"
 #include "frame/program.h"
 #include "frame/run_time_errors.h"
+#include "platform/real_number.h"
 #include "platform/test_host.h"
 
 namespace vorline {
@@ -17,6 +18,16 @@ struct FrameRun {
     TestHostOptions options;
     // The start-up ended the program itself.
     std::optional<int> start_exit_code;
+};
+
+// The start-up registers its real-fault callback for the whole process; other
+// suites expect the arithmetic's own default back.
+class FrameTest : public testing::Test {
+  protected:
+    void TearDown() override {
+        set_real_fault_handler(nullptr);
+        error_catcher = false;
+    }
 };
 
 inline void reset_frame(const TestHostOptions& options) {

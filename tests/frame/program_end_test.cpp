@@ -9,6 +9,8 @@
 namespace vorline {
 namespace {
 
+using ProgramEnd = FrameTest;
+
 struct EndCase {
     const char* name;
     void (*end)();
@@ -22,7 +24,7 @@ const EndCase end_cases[] = {
     {"break", [] { report_break(); }, 0x800D},
 };
 
-TEST(ProgramEnd, EveryEndGivesZeroAndPutsBreakCheckingBack) {
+TEST_F(ProgramEnd, EveryEndGivesZeroAndPutsBreakCheckingBack) {
     for (const EndCase& c : end_cases) {
         for (bool found : {true, false}) {
             SCOPED_TRACE(testing::Message() << c.name << ", break checking found " << found);
@@ -34,7 +36,7 @@ TEST(ProgramEnd, EveryEndGivesZeroAndPutsBreakCheckingBack) {
     }
 }
 
-TEST(ProgramEnd, OrdinaryEndShowsNothingAndDoesNotPause) {
+TEST_F(ProgramEnd, OrdinaryEndShowsNothingAndDoesNotPause) {
     ASSERT_FALSE(prepare(redirected(false, false)).has_value());
     clear_screen(-1);
     print_text("Input q to exit or a to start again: q", end_line);
@@ -45,7 +47,7 @@ TEST(ProgramEnd, OrdinaryEndShowsNothingAndDoesNotPause) {
     EXPECT_TRUE(keyboard_key_waiting());
 }
 
-TEST(ProgramEnd, PauseAfterAnErrorOrBreakIgnoresKeysTypedBeforeAndTakesOneKey) {
+TEST_F(ProgramEnd, PauseAfterAnErrorOrBreakIgnoresKeysTypedBeforeAndTakesOneKey) {
     struct PauseCase {
         void (*end)();
         int pause_row;
@@ -75,7 +77,7 @@ TEST(ProgramEnd, PauseAfterAnErrorOrBreakIgnoresKeysTypedBeforeAndTakesOneKey) {
     }
 }
 
-TEST(ProgramEnd, NoPauseWhenEitherHandleIsRedirected) {
+TEST_F(ProgramEnd, NoPauseWhenEitherHandleIsRedirected) {
     const bool cases[][2] = {{true, false}, {false, true}, {true, true}};
     for (const auto& c : cases) {
         for (const EndCase& end : end_cases) {
@@ -89,7 +91,7 @@ TEST(ProgramEnd, NoPauseWhenEitherHandleIsRedirected) {
     }
 }
 
-TEST(ProgramEnd, LostConsoleEndsAtOnceWithoutPause) {
+TEST_F(ProgramEnd, LostConsoleEndsAtOnceWithoutPause) {
     for (uint16_t exit_reason : {0, 62}) {
         SCOPED_TRACE(exit_reason);
         ASSERT_FALSE(prepare(redirected(false, false)).has_value());

@@ -10,13 +10,15 @@
 namespace vorline {
 namespace {
 
+using StartUp = FrameTest;
+
 struct VersionCase {
     DosVersion version;
     bool ends;
     std::string stream;
 };
 
-TEST(StartUp, OldDosEndsBeforeTouchingAnything) {
+TEST_F(StartUp, OldDosEndsBeforeTouchingAnything) {
     const VersionCase cases[] = {
         {{1, 0}, true, ""},
         {{1, 99}, true, ""},
@@ -39,7 +41,7 @@ TEST(StartUp, OldDosEndsBeforeTouchingAnything) {
     }
 }
 
-TEST(StartUp, TooOldDosShowsItsMessageOnTheScreenWithoutPause) {
+TEST_F(StartUp, TooOldDosShowsItsMessageOnTheScreenWithoutPause) {
     TestHostOptions options;
     options.dos_version = {2, 0};
     options.environment = {"NO87=emulated"};
@@ -59,7 +61,7 @@ struct No87Case {
     bool coprocessor_used;
 };
 
-TEST(StartUp, No87SettingIsShownAndDisablesTheCoprocessor) {
+TEST_F(StartUp, No87SettingIsShownAndDisablesTheCoprocessor) {
     const No87Case cases[] = {
         {{}, "", true},
         {{"PATH=/bin", "NO87=  soft maths "}, "soft maths \r\n", false},
@@ -79,7 +81,7 @@ TEST(StartUp, No87SettingIsShownAndDisablesTheCoprocessor) {
     }
 }
 
-TEST(StartUp, No87TextOnTheScreenIsDrawnAsGlyphsAndTheConsoleStartsBelowIt) {
+TEST_F(StartUp, No87TextOnTheScreenIsDrawnAsGlyphsAndTheConsoleStartsBelowIt) {
     TestHostOptions options;
     options.environment = {"NO87=a\x1b[2Jb"};
     ASSERT_FALSE(prepare(options).has_value());
@@ -89,7 +91,7 @@ TEST(StartUp, No87TextOnTheScreenIsDrawnAsGlyphsAndTheConsoleStartsBelowIt) {
     EXPECT_EQ(console.cursor_column, 1);
 }
 
-TEST(StartUp, RecordsRedirectionAndSwitchesBreakCheckingOff) {
+TEST_F(StartUp, RecordsRedirectionAndSwitchesBreakCheckingOff) {
     const bool cases[][2] = {{false, false}, {true, false}, {false, true}, {true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "input " << c[0] << " output " << c[1]);
@@ -105,7 +107,7 @@ TEST(StartUp, RecordsRedirectionAndSwitchesBreakCheckingOff) {
     }
 }
 
-TEST(StartUp, RealFaultsBecomeRunTimeErrors) {
+TEST_F(StartUp, RealFaultsBecomeRunTimeErrors) {
     ASSERT_FALSE(prepare(redirected(true, true)).has_value());
     const Real huge{uint64_t{1} << 63, 100, false};
     struct FaultCase {
