@@ -62,7 +62,7 @@ void leave_at_end_of_entry() {
 
 [[noreturn]] void input_failure(int host_error) {
     leave_at_end_of_entry();
-    raise_error(critical_error_mapping(host_error));
+    raise_input_failure(host_error);
 }
 
 EntryKey next_redirected_key() {
