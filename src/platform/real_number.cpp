@@ -36,7 +36,8 @@ Real finish(bool negative, uint64_t significand, int64_t exponent) {
     return Real{significand, static_cast<int32_t>(exponent), negative};
 }
 
-// Rounds significand.round_bit sticky to nearest even and finishes.
+// Rounds the significand, given the first bit below it and whether any
+// lower bit is set, to nearest even, and finishes.
 Real round_and_finish(bool negative, uint64_t significand, bool round_bit, bool sticky,
                       int64_t exponent) {
     if (round_bit && (sticky || (significand & 1) != 0)) {
