@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/text_screen.h"
+
 namespace vorline {
 
 struct ConsoleState {
@@ -23,6 +25,18 @@ struct ConsoleState {
     bool entry_typing_echo = false;
     uint8_t stream_column = 1;
     bool screen_used = false;
+
+    // A 255 sent in entry mode, waiting for its pair.
+    bool escape_held = false;
+    // Noted by console_start for the first screen operation.
+    bool scroll_noted = false;
+    bool mode_noted = false;
+    // The display as console_start found it, for console_end.
+    int found_rows = 25;
+    int found_columns = 80;
+    CursorShape found_shape = CursorShape::normal;
+
+    friend bool operator==(const ConsoleState&, const ConsoleState&) = default;
 };
 
 extern ConsoleState console;

@@ -39,4 +39,9 @@ struct LinePosition {
 };
 LinePosition next_line_position(uint8_t row);
 
+// The hardware cursor at the console cursor, never beyond column line_width.
+void place_hardware_cursor();
+// Hides the hardware cursor unless cursor_visible is on.
+void hide_hardware_cursor();
+
 }  // namespace vorline

@@ -7,6 +7,7 @@
 
 namespace vorline {
 
+// High byte the group, low byte the code within it.
 using message_number = uint16_t;
 
 struct MessageRecord {
@@ -23,9 +24,14 @@ std::string_view lookup_message(message_number number);
 // Only the records themselves; nothing when the table has no record.
 std::optional<std::string_view> find_message(message_number number);
 
+constexpr message_number unprintable_error_message = 0x10FF;
 constexpr message_number redo_from_start_message = 0x8000;
 constexpr message_number hit_any_key_message = 0x8007;
+constexpr message_number in_message = 0x8008;
+constexpr message_number module_message = 0x800B;
+constexpr message_number at_address_message = 0x800C;
 constexpr message_number break_message = 0x800D;
+// From here on the start-up failures, reported without a location.
 constexpr message_number requires_dos_message = 0x9800;
 
 }  // namespace vorline

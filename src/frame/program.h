@@ -12,12 +12,20 @@ struct FrameState {
     bool coprocessor_used = false;
     bool enhanced_keyboard = false;
     bool saved_break_checking = false;
+    // The number of the error or break that ends the program; 0 for an
+    // ordinary end. From 9800h on, the console was never taken over.
     uint16_t exit_reason = 0;
+    // The terminal went away: nothing more can be shown or waited for.
+    bool console_lost = false;
 };
 
 extern FrameState frame;
 
+// Every start-up step, then the dialogue.
 [[noreturn]] void start_program();
+// Every start-up step but entering the dialogue; ends the program itself on
+// a DOS that is too old.
+void prepare_program();
 [[noreturn]] void end_program();
 [[noreturn]] void close_down(uint8_t exit_code);
 void exit_pause();

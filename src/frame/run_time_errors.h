@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/real_number.h"
+
 namespace vorline {
 
 // What input_items catches while it converts an item.
@@ -11,7 +13,7 @@ struct CaughtError {
 };
 
 // The one slot through which input_items takes over errors: while filled,
-// raise_error throws CaughtError.
+// raise_error throws CaughtError and does nothing else.
 extern bool error_catcher;
 
 // The place in the dialogue of the call in progress, as segment:offset.
@@ -21,12 +23,22 @@ struct ErrorLocation {
 };
 void set_error_location(ErrorLocation location);
 
+// The module named in every report: 8 characters, blank-padded.
+constexpr char module_name[] = "VORLINE ";
+
 [[noreturn]] void raise_error(uint16_t number);
 [[noreturn]] void report_error(uint16_t number);
 [[noreturn]] void report_break();
 
+// The callback of the real arithmetic: invalid operation and overflow are
+// error 6, zero divide error 11.
+[[noreturn]] void raise_real_fault(RealFault fault);
+
 // The run-time error for a failing read of redirected standard input, from
 // the host's errno; 0 when it is no error (retry).
 uint16_t critical_error_mapping(int host_error);
+// For StdinByte::failed. The caller retries on a code that maps to 0; should
+// one arrive here anyway it counts as a device I/O error.
+[[noreturn]] void raise_input_failure(int host_error);
 
 }  // namespace vorline

@@ -51,6 +51,10 @@ void test_host_set_stdin(std::string_view bytes, int fail_errno) {
     host.stdin_fail_errno = fail_errno;
 }
 
+void test_host_lose_console() {
+    if (host.console_lost != nullptr) host.console_lost();
+}
+
 const std::string& test_host_stream() { return host.stream; }
 int test_host_bells() { return host.bells; }
 int test_host_presents() { return host.presents; }

@@ -35,6 +35,8 @@ void test_host_push_key_after_pause(PcKey key);
 // Bytes of redirected standard input; a failure with errno after them when
 // fail_errno is not 0.
 void test_host_set_stdin(std::string_view bytes, int fail_errno = 0);
+// The terminal goes away: calls the handler given to set_console_lost_handler.
+void test_host_lose_console();
 
 const std::string& test_host_stream();
 int test_host_bells();

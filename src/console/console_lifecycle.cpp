@@ -1,0 +1,95 @@
+// Adopting the text screen at start, the first screen operation, and giving
+// the display back at the end.
+#include <algorithm>
+
+#include "console/console_state.h"
+#include "console/screen_output.h"
+#include "console/screen_primitives.h"
+#include "platform/text_screen.h"
+
+namespace vorline {
+
+namespace {
+
+bool shown_unchanged(int rows, int columns) {
+    bool rows_known = rows == 25 || rows == 43 || rows == 50;
+    return rows_known && (columns == 40 || columns == 80);
+}
+
+void blank_whole_screen() {
+    screen_fill(0, 0, text_screen.rows - 1, text_screen.columns - 1, ' ', 0x07);
+}
+
+}  // namespace
+
+void console_start() {
+    ConsoleState& c = console;
+    c.found_rows = text_screen.rows;
+    c.found_columns = text_screen.columns;
+    c.found_shape = text_screen.cursor_shape;
+
+    c.screen_columns = text_screen.columns == 40 ? 40 : 80;
+    c.screen_rows = static_cast<uint8_t>(
+        text_screen.rows == 43 || text_screen.rows == 50 ? text_screen.rows : 25);
+    c.line_width = c.screen_columns;
+    c.window_top = 1;
+    c.window_bottom = static_cast<uint8_t>(c.screen_rows - 1);
+    c.text_attribute = 0x07;
+    c.fill_attribute = 0x07;
+    c.cursor_visible = false;
+    c.key_display = false;
+    c.stream_column = 1;
+    c.escape_held = false;
+    c.scroll_noted = false;
+
+    c.mode_noted = !shown_unchanged(text_screen.rows, text_screen.columns);
+    if (c.mode_noted) {
+        c.cursor_row = 1;
+        c.cursor_column = 1;
+        return;
+    }
+    c.cursor_row =
+        static_cast<uint8_t>(std::clamp(text_screen.cursor_row + 1, 1, int{c.screen_rows}));
+    c.cursor_column =
+        static_cast<uint8_t>(std::clamp(text_screen.cursor_column + 1, 1, int{c.line_width}));
+    if (c.cursor_row == c.screen_rows) {
+        c.cursor_row = c.window_bottom;
+        c.scroll_noted = true;
+    }
+}
+
+void use_screen() {
+    if (console.screen_used) return;
+    console.screen_used = true;
+    if (console.mode_noted) {
+        // Setting the text mode blanks the screen.
+        text_screen.rows = console.screen_rows;
+        text_screen.columns = console.screen_columns;
+        blank_whole_screen();
+        screen_set_cursor(0, 0);
+    }
+    if (console.scroll_noted) {
+        console.scroll_noted = false;
+        scroll_window();
+    }
+}
+
+void console_end() {
+    if (!console.screen_used) return;
+    if (text_screen.rows != console.found_rows || text_screen.columns != console.found_columns) {
+        // The start mode again, which blanks the screen.
+        text_screen.rows = std::clamp(console.found_rows, 1, screen_max_rows);
+        text_screen.columns = std::clamp(console.found_columns, 1, screen_max_columns);
+        blank_whole_screen();
+        console.cursor_row = console.window_top;
+        console.cursor_column = 1;
+    }
+    if (console.key_display) {
+        console.key_display = false;
+        draw_key_row();
+    }
+    place_hardware_cursor();
+    screen_set_cursor_shape(console.found_shape);
+}
+
+}  // namespace vorline

@@ -1,0 +1,153 @@
+#include "console/line_entry.h"
+
+#include <algorithm>
+
+#include "console/console_state.h"
+#include "console/entry_state.h"
+#include "console/screen_output.h"
+#include "frame/program.h"
+#include "frame/run_time_errors.h"
+#include "platform/host.h"
+#include "platform/text_screen.h"
+
+namespace vorline {
+
+namespace {
+
+constexpr uint16_t input_past_end_of_file = 62;
+
+// Lives across entries: a line feed right after a carriage return belongs to
+// the line the carriage return ended.
+bool after_carriage_return = false;
+
+// Nothing on the screen moves then, so the cursor is left alone.
+bool both_redirected() {
+    return console.input_redirected && console.output_redirected;
+}
+
+void show_cursor() {
+    screen_set_cursor_shape(entry.insert_mode ? CursorShape::block : CursorShape::underline);
+    int column = std::min(console.cursor_column, console.line_width);
+    screen_set_cursor(console.cursor_row - 1, column - 1);
+}
+
+void hide_cursor() {
+    if (!console.cursor_visible) screen_set_cursor_shape(CursorShape::hidden);
+}
+
+void start_entry() {
+    entry.length = 0;
+    entry.cursor = 0;
+    entry.insert_mode = false;
+    entry.group_count = 0;
+    console.entry_display_mode = true;
+    console.entry_typing_echo = true;
+    apply_full_line_rule();
+    if (!both_redirected()) hide_cursor();
+}
+
+// Breaks and the end of input leave through here. The end of the entry is
+// shown while entry mode still holds, so a 255 in it shows once.
+void leave_at_end_of_entry() {
+    entry.insert_mode = false;
+    console.entry_typing_echo = false;
+    move_entry_cursor(entry.length);
+    console.entry_display_mode = false;
+}
+
+[[noreturn]] void end_of_input() {
+    leave_at_end_of_entry();
+    raise_error(input_past_end_of_file);
+}
+
+[[noreturn]] void input_failure(int host_error) {
+    leave_at_end_of_entry();
+    raise_input_failure(host_error);
+}
+
+EntryKey next_redirected_key() {
+    for (;;) {
+        StdinByte read = stdin_read_byte();
+        switch (read.kind) {
+            case StdinByte::byte: {
+                bool ends_line =
+                    read.value == '\r' || (read.value == '\n' && !after_carriage_return);
+                after_carriage_return = read.value == '\r';
+                // Text files here end their lines with a line feed alone.
+                if (ends_line) return {KeyKind::function, EntryFunction::enter, 0};
+                return classify_input_byte(read.value);
+            }
+            case StdinByte::end:
+                end_of_input();
+            case StdinByte::failed:
+                if (critical_error_mapping(read.host_error) == 0) continue;
+                input_failure(read.host_error);
+            case StdinByte::break_requested:
+                return {KeyKind::function, EntryFunction::break_entry, 0};
+        }
+    }
+}
+
+EntryKey next_key() {
+    if (console.input_redirected) return next_redirected_key();
+    return classify_keyboard_key(keyboard_read_key(), frame.enhanced_keyboard);
+}
+
+void finish_entry() {
+    entry.insert_mode = false;
+    console.entry_typing_echo = false;
+    // The redraws below write the entry to the stream when output is
+    // redirected; the cursor then goes back to where it stood.
+    uint8_t row = console.cursor_row;
+    uint8_t column = console.cursor_column;
+    if (console.output_redirected) move_entry_cursor(0);
+    move_entry_cursor(entry.length);
+    if (console.cursor_row != row || console.cursor_column != column) set_cursor(row, column);
+    console.entry_display_mode = false;
+    if (!both_redirected()) hide_cursor();
+}
+
+}  // namespace
+
+void break_entry() {
+    leave_at_end_of_entry();
+    report_break();
+}
+
+void reset_line_entry() {
+    after_carriage_return = false;
+}
+
+std::string_view read_entry_line() {
+    start_entry();
+    for (;;) {
+        if (!console.input_redirected && !keyboard_key_waiting()) place_group();
+        if (!both_redirected()) show_cursor();
+        EntryKey key = next_key();
+        if (!both_redirected()) hide_cursor();
+        switch (key.kind) {
+            case KeyKind::character:
+                add_to_group(key.character);
+                break;
+            case KeyKind::function:
+                place_group();
+                if (key.function == EntryFunction::enter) {
+                    finish_entry();
+                    return {reinterpret_cast<const char*>(entry.line), entry.length};
+                }
+                carry_out_function(key.function);
+                break;
+            case KeyKind::function_key:
+                place_group();
+                break;
+            case KeyKind::refused:
+                place_group();
+                beep();
+                break;
+            case KeyKind::ignored:
+                break;
+        }
+    }
+}
+
+}  // namespace vorline

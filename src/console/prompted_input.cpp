@@ -1,0 +1,65 @@
+#include "console/prompted_input.h"
+
+#include "console/console_state.h"
+#include "console/entry_conversion.h"
+#include "console/line_entry.h"
+#include "console/screen_output.h"
+#include "frame/messages.h"
+
+namespace vorline {
+
+namespace {
+
+void store_held_values(const item_list& items, const HeldValues& held,
+                       const ItemDestination* destinations) {
+    int count = items.count - 1;
+    for (int i = 0; i < count && i < item_list::max_items; ++i) {
+        if (items.kinds[i] == item_kind::integer) {
+            if (destinations[i].integer != nullptr) *destinations[i].integer = held.integers[i];
+        } else if (destinations[i].text != nullptr) {
+            *destinations[i].text = held.texts[i];
+        }
+    }
+}
+
+void end_entered_line() {
+    new_line();
+    // The typing was echoed on the screen only: end the line there as well.
+    if (console.output_redirected && !console.input_redirected) {
+        console.output_redirected = false;
+        new_line();
+        console.output_redirected = true;
+    }
+}
+
+}  // namespace
+
+void input_items(std::string_view prompt, const item_list& items,
+                 const ItemDestination* destinations) {
+    for (;;) {
+        put_text(prompt);
+        if ((items.flags & omit_query) == 0) {
+            put_char('?');
+            put_char(' ');
+        }
+        std::string_view line = read_entry_line();
+        if ((items.flags & no_line_end) == 0) end_entered_line();
+
+        HeldValues held;
+        LineCheck check = check_entry_line(line, items, held);
+        if (check.verdict == LineVerdict::accepted) {
+            store_held_values(items, held, destinations);
+            return;
+        }
+        if (check.verdict == LineVerdict::conversion_error) {
+            new_line();
+            put_text(lookup_message(check.error));
+        }
+        new_line();
+        put_text(lookup_message(redo_from_start_message));
+        new_line();
+        // The held texts live on this frame and go with it.
+    }
+}
+
+}  // namespace vorline

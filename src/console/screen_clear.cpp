@@ -1,0 +1,94 @@
+// Clearing the screen and drawing the key row.
+#include <cstdint>
+#include <string_view>
+
+#include "console/console_state.h"
+#include "console/screen_output.h"
+#include "console/screen_primitives.h"
+#include "frame/run_time_errors.h"
+#include "platform/text_screen.h"
+
+namespace vorline {
+
+namespace {
+
+constexpr int function_key_count = 12;
+// No function key has a text in this system.
+constexpr std::string_view function_key_texts[function_key_count] = {};
+constexpr int key_label_width = 8;
+
+void blank_rows(int top, int bottom) {
+    screen_fill(top - 1, 0, bottom - 1, console.line_width - 1, ' ', console.fill_attribute);
+}
+
+void put_key_label(int number) {
+    bool two_digits = number >= 10;
+    if (two_digits) put_char_as(static_cast<uint8_t>('0' + number / 10), true);
+    put_char_as(static_cast<uint8_t>('0' + number % 10), true);
+    std::string_view text = function_key_texts[number - 1];
+    int room = key_label_width - 2 - (two_digits ? 1 : 0);
+    for (int i = 0; i < room; ++i) {
+        put_char_as(i < static_cast<int>(text.size()) ? static_cast<uint8_t>(text[i]) : ' ', true);
+    }
+    put_char_as(' ', true);
+}
+
+// The cursor at the top left corner of the window, hidden.
+void home_cursor() {
+    console.cursor_row = console.window_top;
+    console.cursor_column = 1;
+    place_hardware_cursor();
+    hide_hardware_cursor();
+}
+
+}  // namespace
+
+void clear_screen(int16_t selector) {
+    switch (selector) {
+        case -1:
+        case 0:
+            use_screen();
+            if (selector == 0) {
+                blank_rows(1, console.screen_rows);
+            } else {
+                blank_rows(console.window_top, console.window_bottom);
+            }
+            home_cursor();
+            draw_key_row();
+            set_cursor(console.window_top, 1);
+            return;
+        case 1:
+            // The graphics viewport: nothing to clear on a text screen.
+            return;
+        case 2:
+            use_screen();
+            blank_rows(console.window_top, console.window_bottom);
+            home_cursor();
+            return;
+        default:
+            raise_error(5);
+    }
+}
+
+void draw_key_row() {
+    use_screen();
+    uint8_t saved_row = console.cursor_row;
+    uint8_t saved_column = console.cursor_column;
+    console.cursor_row = console.screen_rows;
+    console.cursor_column = 1;
+    place_hardware_cursor();
+    hide_hardware_cursor();
+
+    if (!console.key_display) {
+        screen_fill(console.screen_rows - 1, 0, console.screen_rows - 1, console.screen_columns - 1,
+                    ' ', console.fill_attribute);
+    } else {
+        int labels = console.screen_columns / key_label_width;
+        for (int number = 1; number <= labels && number <= function_key_count; ++number) {
+            put_key_label(number);
+        }
+    }
+    set_cursor(saved_row, saved_column);
+}
+
+}  // namespace vorline

@@ -1,0 +1,107 @@
+#include "console/screen_output.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "console/console_state.h"
+#include "console/screen_primitives.h"
+#include "platform/host.h"
+#include "platform/text_screen.h"
+
+namespace vorline {
+
+namespace {
+
+void put_on_stream(uint8_t character) {
+    if (character == 0) return;
+    if (character == 13 || character == 10) {
+        stream_write_byte(13);
+        stream_write_byte(10);
+        console.stream_column = 1;
+        return;
+    }
+    stream_write_byte(character);
+    // Held at 255 rather than wrapping, so that fit_item still sees a long line.
+    if (character >= 32 && console.stream_column < 255) ++console.stream_column;
+}
+
+unsigned item_length(size_t size) {
+    return static_cast<unsigned>(std::min<size_t>(size, 0xFFFF));
+}
+
+// Stores the text straight into the cells when that gives exactly what the
+// characters one by one would give; false when it does not apply.
+bool put_text_whole(std::string_view text) {
+    if (console.output_redirected || console.entry_display_mode) return false;
+    int column = console.cursor_column;
+    if (column < 1 || static_cast<size_t>(column - 1) + text.size() > console.line_width) {
+        return false;
+    }
+    int row = console.cursor_row;
+    if (row < 1 || row > text_screen.rows) return false;
+    for (char c : text) {
+        if (static_cast<uint8_t>(c) < 32) return false;
+    }
+
+    use_screen();
+    ScreenCell* cell = &text_screen.cells[row - 1][column - 1];
+    for (char c : text) *cell++ = {static_cast<uint8_t>(c), console.text_attribute};
+    console.escape_held = false;
+    console.cursor_column = static_cast<uint8_t>(column + text.size());
+    place_hardware_cursor();
+    return true;
+}
+
+}  // namespace
+
+void fit_item(unsigned length) {
+    int used = console.output_redirected ? console.stream_column - 1 : console.cursor_column - 1;
+    int width = console.line_width;
+    bool fits = length < 256 && used <= width && width - used >= static_cast<int>(length);
+    if (!fits && used > 0) new_line();
+}
+
+void print_text(std::string_view text, line_end end) {
+    fit_item(item_length(text.size()));
+    put_text(text);
+    if (end == end_line) new_line();
+}
+
+void print_integer(int16_t value, line_end end) {
+    DisplayForm form = display_form(value);
+    fit_item(form.length);
+    put_text(form.view());
+    if (end == end_line) new_line();
+}
+
+void put_char_as(uint8_t character, bool echo_kind) {
+    if (console.entry_display_mode && character == 255) {
+        console.escape_held = !console.escape_held;
+        if (console.escape_held) return;
+    } else {
+        console.escape_held = false;
+    }
+
+    if (!console.output_redirected) {
+        put_on_screen(character);
+    } else if (!echo_kind) {
+        put_on_stream(character);
+    } else if (console.entry_typing_echo && !console.input_redirected) {
+        put_on_screen(character);
+    }
+}
+
+void put_char(uint8_t character) {
+    put_char_as(character, console.entry_typing_echo);
+}
+
+void put_text(std::string_view text) {
+    if (text.empty() || put_text_whole(text)) return;
+    for (char c : text) put_char(static_cast<uint8_t>(c));
+}
+
+void new_line() {
+    put_char(13);
+}
+
+}  // namespace vorline

@@ -1,0 +1,121 @@
+// Line entry from redirected standard input.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "frame/messages.h"
+#include "line_entry_fixture.h"
+
+namespace vorline {
+namespace {
+
+struct InputCase {
+    const char* name;
+    std::string input;
+    std::vector<std::string> entries;
+};
+
+TEST_F(LineEntryTest, RedirectedLinesAndLineEnds) {
+    const InputCase cases[] = {
+        {"CR LF", "12\r\n34\r\n", {"12", "34"}},
+        {"LF alone", "12\n34\n", {"12", "34"}},
+        {"empty lines", "\n\r\n\r\r", {"", "", "", ""}},
+        {"LF after an empty CR line", "1\r\r\n2\n", {"1", "", "2"}},
+        {"LF after LF is a line end", "1\n\n", {"1", ""}},
+        {"editing bytes",
+         "12\b3\rabc\x1bxy\r\x01\x0b\x12"
+         "5\r",
+         {"13", "xy", "5\x01"}},
+        {"FDh and FFh are characters", "\xfd\xff\r", {"\xfd\xff"}},
+    };
+    for (bool output_redirected : {false, true}) {
+        for (const InputCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            start(true, output_redirected);
+            test_host_set_stdin(c.input);
+            for (const std::string& entry : c.entries) EXPECT_EQ(read_redirected_line(), entry);
+            EXPECT_THROW(read_entry_line(), TestProgramEnded) << "then the input ends";
+            EXPECT_EQ(frame.exit_reason, 62);
+        }
+    }
+}
+
+TEST_F(LineEntryTest, RedirectedEntryIsShownOnTheScreen) {
+    start(true, false);
+    test_host_set_stdin("12\b3\r");
+    EXPECT_EQ(read_redirected_line(), "13");
+    EXPECT_EQ(test_host_row(1).substr(0, 5), "? 13 ");
+}
+
+TEST_F(LineEntryTest, InputEndingWithoutALineEnd) {
+    start(true, true);
+    test_host_set_stdin("12");
+    EXPECT_THROW(read_entry_line(), TestProgramEnded);
+    EXPECT_EQ(frame.exit_reason, 62);
+    EXPECT_EQ(test_host_stream().rfind("? \r\nInput past end of file in module", 0), 0)
+        << "the characters still typed ahead are lost";
+    EXPECT_FALSE(console.entry_display_mode);
+    EXPECT_FALSE(console.entry_typing_echo);
+
+    start(true, false);
+    test_host_set_stdin("12\x0b");
+    EXPECT_THROW(read_entry_line(), TestProgramEnded);
+    EXPECT_EQ(test_host_row(1).substr(0, 5), "? 12 ");
+    EXPECT_EQ(test_host_row(2).substr(0, 22), "Input past end of file");
+}
+
+TEST_F(LineEntryTest, RedirectedLineOf300Characters) {
+    std::string line(300, ' ');
+    for (int i = 0; i < 300; ++i) line[i] = static_cast<char>('!' + i % 90);
+    start(true, false);
+    test_host_set_stdin(line + "\r");
+    EXPECT_EQ(read_redirected_line(), line.substr(0, 240) + line.substr(288));
+    EXPECT_EQ(test_host_bells(), 3);
+}
+
+TEST_F(LineEntryTest, NulEntersFEhAndFEhIsRefused) {
+    start(true, false);
+    test_host_set_stdin(
+        std::string("\0"
+                    "1\xfe"
+                    "2\r",
+                    5));
+    EXPECT_EQ(read_redirected_line(),
+              "\xfe"
+              "12");
+    EXPECT_EQ(test_host_bells(), 1);
+
+    start(true, true);
+    test_host_set_stdin(
+        std::string("\0"
+                    "1\xfe"
+                    "2\r",
+                    5));
+    EXPECT_EQ(read_redirected_line(),
+              "\xfe"
+              "12");
+    EXPECT_EQ(test_host_stream(),
+              "? \x07\xfe"
+              "12");
+}
+
+TEST_F(LineEntryTest, RedirectedBreakAndReadFailure) {
+    start(true, true);
+    test_host_set_stdin(
+        "12\x03"
+        "34\r");
+    EXPECT_THROW(read_entry_line(), TestProgramEnded);
+    EXPECT_EQ(frame.exit_reason, break_message);
+    EXPECT_EQ(test_host_stream(), "? *Break*");
+
+    start(true, true);
+    test_host_set_stdin("12", EIO);
+    EXPECT_THROW(read_entry_line(), TestProgramEnded);
+    EXPECT_NE(test_host_stream().find("Device I/O error"), std::string::npos);
+    EXPECT_FALSE(console.entry_typing_echo);
+}
+
+}  // namespace
+}  // namespace vorline

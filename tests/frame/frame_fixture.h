@@ -1,0 +1,85 @@
+// Runs the start-up against the test host and catches the program's end.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "console/console_state.h"
+#include "frame/program.h"
+#include "frame/run_time_errors.h"
+#include "platform/real_number.h"
+#include "platform/test_host.h"
+
+namespace vorline {
+
+struct FrameRun {
+    TestHostOptions options;
+    // The start-up ended the program itself.
+    std::optional<int> start_exit_code;
+};
+
+// The start-up registers its real-fault callback for the whole process; other
+// suites expect the arithmetic's own default back.
+class FrameTest : public testing::Test {
+  protected:
+    void TearDown() override {
+        set_real_fault_handler(nullptr);
+        error_catcher = false;
+    }
+};
+
+inline void reset_frame(const TestHostOptions& options) {
+    test_host_reset(options);
+    console = ConsoleState{};
+    frame = FrameState{};
+    error_catcher = false;
+}
+
+// The exit code when the start-up ended the program, else nothing.
+inline std::optional<int> prepare(const TestHostOptions& options,
+                                  bool break_checking_found = true) {
+    reset_frame(options);
+    host_set_break_checking(break_checking_found);
+    try {
+        prepare_program();
+    } catch (const TestProgramEnded& ended) {
+        return ended.exit_code;
+    }
+    return std::nullopt;
+}
+
+// The exit code of an action that must end the program; -1 when it did not.
+template <class Action>
+int exit_code_of(Action action) {
+    try {
+        action();
+    } catch (const TestProgramEnded& ended) {
+        return ended.exit_code;
+    }
+    ADD_FAILURE() << "the program did not end";
+    return -1;
+}
+
+inline TestHostOptions redirected(bool input, bool output) {
+    TestHostOptions options;
+    options.input_redirected = input;
+    options.output_redirected = output;
+    return options;
+}
+
+inline bool screen_shows(const std::string& text) {
+    for (int row = 1; row <= 25; ++row) {
+        if (test_host_row(row).find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+inline std::string trimmed_row(int row) {
+    std::string text = test_host_row(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+}  // namespace vorline
