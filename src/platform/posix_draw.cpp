@@ -1,5 +1,6 @@
 // Drawing the text screen on the terminal: one write per frame.
 #include <langinfo.h>
+#include <locale.h>
 #include <clocale>
 #include <cstdlib>
 #include <string>
@@ -82,12 +83,21 @@ bool screen_untouched() {
     return true;
 }
 
+// The user's character set, read without making it the process's locale:
+// nothing else in the program should change with it.
+bool user_codeset_is_utf8() {
+    locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+    if (user == static_cast<locale_t>(0)) return false;
+    bool utf8 = codeset_is_utf8(nl_langinfo_l(CODESET, user));
+    freelocale(user);
+    return utf8;
+}
+
 }  // namespace
 
 void draw_start() {
-    std::setlocale(LC_CTYPE, "");
     TerminalProfile profile;
-    profile.utf8 = codeset_is_utf8(nl_langinfo(CODESET));
+    profile.utf8 = user_codeset_is_utf8();
     profile.linux_console = term_is_linux_console(std::getenv("TERM"));
     int rows = 24;
     int columns = 80;

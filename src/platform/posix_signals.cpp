@@ -206,7 +206,7 @@ bool signals_ending() {
 void signals_set_restore_bytes(const char* bytes, size_t count) {
     if (count > sizeof restore_bytes[0]) count = 0;
     int slot = 1 - restore_slot;
-    std::memcpy(restore_bytes[slot], bytes, count);
+    if (count > 0) std::memcpy(restore_bytes[slot], bytes, count);
     restore_length[slot] = static_cast<sig_atomic_t>(count);
     restore_slot = slot;
 }
