@@ -30,6 +30,10 @@ enum class WriteOutcome { written, interrupted, failed };
 // signal came meanwhile (a second one while the program is already ending).
 WriteOutcome write_fully(int fd, const char* bytes, size_t count, size_t& written, int& error);
 
+// The descriptor moved to 3 or above, close-on-exec: with a standard handle
+// closed at start, a new descriptor must not take its number.
+int descriptor_above_standard(int fd);
+
 // posix_terminal.cpp
 void terminal_open();
 void terminal_enter_raw();

@@ -80,6 +80,7 @@ void restore_terminal_async() {
 }
 
 void crash(int sig) {
+    alarm(2);  // a stuck terminal or pipe must not keep a crashed process alive
     restore_terminal_async();
     stream_write_out_async();
     stdin_return_unread();
@@ -138,7 +139,9 @@ void stop() {
 
 void signals_install() {
     if (pipe(wake_pipe) == 0) {
-        for (int fd : wake_pipe) {
+        for (int& fd : wake_pipe) {
+            fd = descriptor_above_standard(fd);
+            if (fd < 0) continue;
             fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
             fcntl(fd, F_SETFD, FD_CLOEXEC);
         }

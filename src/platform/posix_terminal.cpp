@@ -59,6 +59,13 @@ WriteOutcome write_fully(int fd, const char* bytes, size_t count, size_t& writte
     return WriteOutcome::written;
 }
 
+int descriptor_above_standard(int fd) {
+    if (fd < 0 || fd > 2) return fd;
+    int moved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    close(fd);
+    return moved;
+}
+
 void terminal_open() {
     PosixTerminal& t = posix_terminal;
     t.console[0] = isatty(0) != 0;
@@ -69,6 +76,7 @@ void terminal_open() {
         // Output goes elsewhere; draw on the terminal we read keys from.
         const char* name = ttyname(0);
         int fd = name != nullptr ? open(name, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
+        fd = descriptor_above_standard(fd);
         if (fd >= 0) {
             t.screen_fd = fd;
             t.screen_fd_opened = true;
