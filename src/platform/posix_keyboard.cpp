@@ -153,7 +153,6 @@ PcKey keyboard_read_key() {
                 if (!read_terminal()) console_lost();
                 break;
             case Readiness::timeout:
-                break;
             case Readiness::woken:
                 break;
             case Readiness::gone:
