@@ -134,6 +134,39 @@ TEST(ScreenDialogue, AnswerQLeavesTheResultsAndAVisibleCursor) {
     PTY_EXPECT(t, t.cursor_shape == CursorShape::block && t.cursor_blink);
 }
 
+TEST(ScreenDialogue, KeyLabelsStayThroughTheClearAndGoAtTheEnd) {
+    PtyTerminal t;
+    ASSERT_TRUE(start_vorline(t)) << t.error << pty_dump(t);
+    std::string labels;
+    for (int key = 1; key <= 10; ++key) labels += padded(std::to_string(key), 8);
+    pty_ctrl(t, 't');
+    PTY_ASSERT(t,
+               pty_wait_until(t, [&](PtyTerminal& x) { return pty_row(x, 25, false) == labels; }));
+    pty_type(t, "25\r");
+    PTY_ASSERT(t, wait_for_prompt(t, 2, int_prompt));
+    pty_type(t, "0\r");
+    PTY_ASSERT(t, wait_for_prompt(t, 14, answer_prompt));
+    pty_type(t, "a\r");
+    PTY_ASSERT(t, pty_wait_until(t, [](PtyTerminal& x) { return pty_row(x, 2).empty(); }));
+    PTY_ASSERT(t, wait_for_prompt(t, 1, wis_prompt));
+    PTY_ASSERT(t, pty_settle(t));
+    std::vector<std::string> cleared(24, "");
+    cleared[0] = wis_prompt;
+    cleared.push_back(labels);
+    expect_screen(t, cleared);
+
+    pty_type(t, "1\r");
+    PTY_ASSERT(t, wait_for_prompt(t, 2, int_prompt));
+    pty_type(t, "2\r");
+    PTY_ASSERT(t, wait_for_prompt(t, 14, answer_prompt));
+    pty_type(t, "q\r");
+    PTY_ASSERT(t, pty_wait_exit(t));
+    PTY_ASSERT(t, pty_settle(t));
+    PTY_EXPECT_EQ(t, pty_row(t, 25), "");
+    PTY_EXPECT_EQ(t, pty_row(t, 4), "You will get  18 ac divided to");
+    PTY_EXPECT_EQ(t, pty_row(t, 14), std::string(answer_prompt) + "q");
+}
+
 TEST(ScreenDialogue, ResultRowsOnFortyColumns) {
     struct Case {
         std::string wis, in;

@@ -23,16 +23,21 @@ std::string padded(std::string_view text, int width) {
     return row;
 }
 
-bool start_at_first_prompt(PtyTerminal& t, int rows = 25, int columns = 80) {
+bool start_at_first_prompt(PtyTerminal& t) {
     PtyOptions options;
     options.argv = {VORLINE_BINARY};
-    options.rows = rows;
-    options.columns = columns;
     if (!pty_start(t, options)) return false;
     return pty_wait_until(t, [](PtyTerminal& x) {
         return pty_row(x, 1, false) == padded(wis_prompt, x.columns) &&
                pty_cursor(x) == CursorPos{1, entry_column} && x.cursor_visible;
     });
+}
+
+// Row 25 with the labels of the ten function keys, each 8 columns wide.
+std::string key_labels() {
+    std::string labels;
+    for (int key = 1; key <= 10; ++key) labels += padded(std::to_string(key), 8);
+    return labels;
 }
 
 using Step = std::variant<std::string, Key>;
@@ -140,12 +145,8 @@ TEST(ScreenEntry, RefusedKeysRingTheBellAndFunctionKeysDoNot) {
         const char* name;
         Step step;
     };
-    const Case refused[] = {{"Up", Key::up},
-                            {"Down", Key::down},
-                            {"PgUp", Key::page_up},
-                            {"Alt-A",
-                             "\x1b"
-                             "a"}};
+    const Case refused[] = {
+        {"Up", Key::up}, {"Down", Key::down}, {"PgUp", Key::page_up}, {"Alt-A", "\033a"}};
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
         int before = t.bells;
@@ -159,42 +160,73 @@ TEST(ScreenEntry, RefusedKeysRingTheBellAndFunctionKeysDoNot) {
 TEST(ScreenEntry, ALongEntryWrapsWithTheCursorOnTheNextRowAtOnce) {
     PtyTerminal t;
     ASSERT_TRUE(start_at_first_prompt(t)) << t.error << pty_dump(t);
-    std::string first_row(80 - wis_prompt.size(), '7');
+    const std::string first_row(80 - wis_prompt.size(), '7');
     pty_type(t, first_row);
-    PTY_EXPECT(t, pty_wait_cursor(t, 1 + 1, 1));
-    PTY_EXPECT_EQ(t, pty_row(t, 1), std::string(wis_prompt) + first_row);
-    PTY_EXPECT_EQ(t, pty_row(t, 2), "");
+    PTY_EXPECT(t, pty_wait_until(t, [&](PtyTerminal& x) {
+                   return pty_row(x, 1) == std::string(wis_prompt) + first_row &&
+                          pty_row(x, 2).empty() && pty_cursor(x) == CursorPos{2, 1} &&
+                          x.cursor_visible;
+               }));
 
     pty_type(t, "abc");
-    PTY_EXPECT(t, pty_wait_cursor(t, 2, 4));
-    PTY_EXPECT_EQ(t, pty_row(t, 2), "abc");
+    PTY_EXPECT(t, pty_wait_until(t, [](PtyTerminal& x) {
+                   return pty_row(x, 2) == "abc" && pty_cursor(x) == CursorPos{2, 4};
+               }));
     pty_press(t, Key::left, 4);
     PTY_EXPECT(t, pty_wait_cursor(t, 1, 80));
 
-    // The whole entry is one line: rejected, the message rows follow below it.
+    // The two rows are one entry: its line end and the message rows follow
+    // below its end.
+    pty_press(t, Key::end);
     pty_type(t, "\r");
-    PTY_EXPECT(t, pty_wait_row(t, 4, "Redo from start"));
-    PTY_EXPECT(t, pty_wait_cursor(t, 5, 17));
+    PTY_EXPECT(t, pty_wait_until(t, [](PtyTerminal& x) {
+                   return pty_row(x, 4) == "Overflow" && pty_cursor(x) == CursorPos{6, 17};
+               }));
+    PTY_EXPECT_EQ(t, pty_row(t, 1), std::string(wis_prompt) + first_row);
     PTY_EXPECT_EQ(t, pty_row(t, 2), "abc");
+    PTY_EXPECT_EQ(t, pty_row(t, 3), "");
+    PTY_EXPECT_EQ(t, pty_row(t, 5), "Redo from start");
+}
+
+TEST(ScreenEntry, WrappingOnTheBottomRowScrollsTheWindowAndNotTheKeyRow) {
+    PtyTerminal t;
+    ASSERT_TRUE(start_at_first_prompt(t)) << t.error << pty_dump(t);
+    for (int i = 0; i < 8; ++i) pty_type(t, "abc\r");  // the prompt ends up on row 24
+    pty_ctrl(t, 't');
+    PTY_ASSERT(
+        t, pty_wait_until(t, [](PtyTerminal& x) {
+            return pty_row(x, 25, false) == key_labels() && pty_cursor(x) == CursorPos{24, 17};
+        }));
+
+    const std::string first_row(80 - wis_prompt.size(), '7');
+    pty_type(t, first_row);
+    PTY_EXPECT(t, pty_wait_until(t, [&](PtyTerminal& x) {
+                   return pty_row(x, 23) == std::string(wis_prompt) + first_row &&
+                          pty_cursor(x) == CursorPos{24, 1};
+               }));
+    PTY_ASSERT(t, pty_settle(t));
+    PTY_EXPECT_EQ(t, pty_row(t, 24), "");
+    PTY_EXPECT_EQ(t, pty_row(t, 22), "Redo from start");
+    PTY_EXPECT_EQ(t, pty_row(t, 1), "Redo from start");  // the first prompt row scrolled away
+    PTY_EXPECT_EQ(t, pty_row(t, 25, false), key_labels());
 }
 
 TEST(ScreenEntry, CtrlTShowsTheKeyLabelsOnTheLastRowAndHidesThem) {
-    std::string labels;
-    for (int key = 1; key <= 10; ++key) labels += padded(std::to_string(key), 8);
-
     PtyTerminal t;
     ASSERT_TRUE(start_at_first_prompt(t)) << t.error << pty_dump(t);
     pty_type(t, "12");
     pty_ctrl(t, 't');
-    PTY_EXPECT(t,
-               pty_wait_until(t, [&](PtyTerminal& x) { return pty_row(x, 25, false) == labels; }));
-    PTY_EXPECT(t, pty_wait_cursor(t, 1, 19));
-    PTY_EXPECT(t, t.cursor_visible);
+    PTY_EXPECT(t, pty_wait_until(t, [](PtyTerminal& x) {
+                   return pty_row(x, 25, false) == key_labels() &&
+                          pty_cursor(x) == CursorPos{1, 19} && x.cursor_visible;
+               }));
     PTY_EXPECT_EQ(t, pty_row(t, 1), "Input your wis: 12");
 
     pty_ctrl(t, 't');
-    PTY_EXPECT(t, pty_wait_until(t, [](PtyTerminal& x) { return pty_row(x, 25).empty(); }));
-    PTY_EXPECT(t, pty_wait_cursor(t, 1, 19));
+    PTY_EXPECT(
+        t, pty_wait_until(t, [](PtyTerminal& x) {
+            return pty_row(x, 25).empty() && pty_cursor(x) == CursorPos{1, 19} && x.cursor_visible;
+        }));
     PTY_EXPECT_EQ(t, pty_row(t, 1), "Input your wis: 12");
 }
 
