@@ -1,0 +1,234 @@
+// Typing and editing an entry with the keys a terminal sends, as the screen
+// shows it before Enter.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "pty_terminal.h"
+
+namespace vorline::e2e {
+namespace {
+
+constexpr std::string_view wis_prompt = "Input your wis: ";
+constexpr int entry_column = 17;  // first column behind the prompt
+
+// Blanks up to width cells; a cell's glyph may take several UTF-8 bytes.
+std::string padded(std::string_view text, int width) {
+    std::string row(text);
+    int cells = 0;
+    for (char byte : row) cells += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    if (cells < width) row.append(static_cast<size_t>(width - cells), ' ');
+    return row;
+}
+
+bool start_at_first_prompt(PtyTerminal& t) {
+    PtyOptions options;
+    options.argv = {VORLINE_BINARY};
+    if (!pty_start(t, options)) return false;
+    return pty_wait_until(t, [](PtyTerminal& x) {
+        return pty_row(x, 1, false) == padded(wis_prompt, x.columns) &&
+               pty_cursor(x) == CursorPos{1, entry_column} && x.cursor_visible;
+    });
+}
+
+// Row 25 with the labels of the ten function keys, each 8 columns wide.
+std::string key_labels() {
+    std::string labels;
+    for (int key = 1; key <= 10; ++key) labels += padded(std::to_string(key), 8);
+    return labels;
+}
+
+using Step = std::variant<std::string, Key>;
+
+void send(PtyTerminal& t, const std::vector<Step>& steps) {
+    for (const auto& step : steps) {
+        if (const auto* text = std::get_if<std::string>(&step)) {
+            pty_type(t, *text);
+        } else {
+            pty_press(t, std::get<Key>(step));
+        }
+    }
+}
+
+// Waits for row 1 and the cursor to show the entry, then lets the program go
+// quiet and looks again, so a state passed on the way does not count.
+void expect_entry(PtyTerminal& t, std::string_view entry, int cursor_column) {
+    std::string row = padded(std::string(wis_prompt) + std::string(entry), t.columns);
+    auto shown = [&](PtyTerminal& x) {
+        return pty_row(x, 1, false) == row && pty_cursor(x) == CursorPos{1, cursor_column} &&
+               x.cursor_visible;
+    };
+    pty_wait_until(t, shown);
+    PTY_ASSERT(t, pty_settle(t));
+    PTY_EXPECT_EQ(t, pty_row(t, 1, false), row);
+    PTY_EXPECT_EQ(t, pty_cursor(t), (CursorPos{1, cursor_column}));
+    PTY_EXPECT(t, t.cursor_visible);
+}
+
+TEST(ScreenEntry, EditingKeysChangeTheRowAndTheCursor) {
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::string entry;
+        int position;  // entry position of the cursor
+    };
+    const Key home = Key::home, left = Key::left, right = Key::right, ins = Key::insert;
+    const Case cases[] = {
+        {"overwrite in the middle", {"12345", home, right, right, "x"}, "12x45", 3},
+        {"overwrite at the end appends", {"12345", "x"}, "12345x", 6},
+        {"insert after Ins", {"12345", home, right, right, ins, "x"}, "12x345", 3},
+        {"Left ends insert mode", {"12345", home, right, right, ins, left, "x"}, "1x345", 2},
+        {"Home then End", {"12345", home, Key::end, "6"}, "123456", 6},
+        {"Backspace inside", {"abc", left, Key::backspace}, "ac", 1},
+        {"Backspace at the start removes the first", {"abc", home, Key::backspace}, "bc", 0},
+        {"Backspace on nothing", {Key::backspace}, "", 0},
+        {"Del at the cursor", {"12345", home, right, Key::del}, "1345", 1},
+        {"Del at the end does nothing", {"12", Key::del}, "12", 2},
+        {"Ctrl-Right to the next word", {"ab  cd", home, Key::ctrl_right}, "ab  cd", 4},
+        {"Ctrl-Left twice", {"ab  cd", Key::ctrl_left, Key::ctrl_left}, "ab  cd", 0},
+        {"Esc erases the entry", {"12345", Key::escape}, "", 0},
+        {"Tab to the next stop", {"abc", Key::tab}, "abc     ", 8},
+        {"Tab at the start", {Key::tab, "x"}, "        x", 9},
+        {"Ctrl-End erases to the end", {"12345", home, right, right, Key::ctrl_end}, "12", 2},
+        {"Right at the end adds a blank", {"ab", right}, "ab ", 3},
+        {"Left at the start stays", {"ab", home, left}, "ab", 0},
+        {"Ctrl-A shows its glyph", {"\x01"}, "☺", 1},
+        {"a typed accented letter", {"\xc3\xa9"}, "é", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PtyTerminal t;
+        ASSERT_TRUE(start_at_first_prompt(t)) << t.error << pty_dump(t);
+        send(t, c.steps);
+        expect_entry(t, c.entry, entry_column + c.position);
+    }
+}
+
+TEST(ScreenEntry, InsFlipsTheCursorBetweenUnderlineAndBlock) {
+    PtyTerminal t;
+    ASSERT_TRUE(start_at_first_prompt(t)) << t.error << pty_dump(t);
+    PTY_EXPECT(t, t.cursor_shape == CursorShape::underline && !t.cursor_blink);
+    pty_press(t, Key::insert);
+    PTY_EXPECT(t, pty_wait_until(t, [](PtyTerminal& x) {
+                   return x.cursor_shape == CursorShape::block && x.cursor_visible;
+               }));
+    PTY_EXPECT(t, !t.cursor_blink);
+    pty_press(t, Key::insert);
+    PTY_EXPECT(t, pty_wait_until(t, [](PtyTerminal& x) {
+                   return x.cursor_shape == CursorShape::underline && x.cursor_visible;
+               }));
+    PTY_EXPECT(t, !t.cursor_blink);
+
+    // Each entry starts in overwrite mode again.
+    pty_press(t, Key::insert);
+    PTY_ASSERT(
+        t, pty_wait_until(t, [](PtyTerminal& x) { return x.cursor_shape == CursorShape::block; }));
+    pty_type(t, "1\r");
+    PTY_ASSERT(t, pty_wait_row(t, 2, "Input your int: "));
+    PTY_ASSERT(t, pty_wait_cursor(t, 2, 17));
+    PTY_EXPECT(t, pty_wait_until(t, [](PtyTerminal& x) {
+                   return x.cursor_shape == CursorShape::underline && x.cursor_visible;
+               }));
+}
+
+TEST(ScreenEntry, RefusedKeysRingTheBellAndFunctionKeysDoNot) {
+    PtyTerminal t;
+    ASSERT_TRUE(start_at_first_prompt(t)) << t.error << pty_dump(t);
+    pty_press(t, Key::f1);
+    pty_type(t, "z");
+    expect_entry(t, "z", 18);
+    PTY_EXPECT_EQ(t, t.bells, 0);
+
+    struct Case {
+        const char* name;
+        Step step;
+    };
+    const Case refused[] = {
+        {"Up", Key::up}, {"Down", Key::down}, {"PgUp", Key::page_up}, {"Alt-A", "\033a"}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        int before = t.bells;
+        send(t, {c.step});
+        PTY_EXPECT(t, pty_wait_until(t, [&](PtyTerminal& x) { return x.bells == before + 1; }));
+        expect_entry(t, "z", 18);
+        PTY_EXPECT_EQ(t, t.bells, before + 1);
+    }
+}
+
+TEST(ScreenEntry, ALongEntryWrapsWithTheCursorOnTheNextRowAtOnce) {
+    PtyTerminal t;
+    ASSERT_TRUE(start_at_first_prompt(t)) << t.error << pty_dump(t);
+    const std::string first_row(80 - wis_prompt.size(), '7');
+    pty_type(t, first_row);
+    PTY_EXPECT(t, pty_wait_until(t, [&](PtyTerminal& x) {
+                   return pty_row(x, 1) == std::string(wis_prompt) + first_row &&
+                          pty_row(x, 2).empty() && pty_cursor(x) == CursorPos{2, 1} &&
+                          x.cursor_visible;
+               }));
+
+    pty_type(t, "abc");
+    PTY_EXPECT(t, pty_wait_until(t, [](PtyTerminal& x) {
+                   return pty_row(x, 2) == "abc" && pty_cursor(x) == CursorPos{2, 4};
+               }));
+    pty_press(t, Key::left, 4);
+    PTY_EXPECT(t, pty_wait_cursor(t, 1, 80));
+
+    // The two rows are one entry: its line end and the message rows follow
+    // below its end.
+    pty_press(t, Key::end);
+    pty_type(t, "\r");
+    PTY_EXPECT(t, pty_wait_until(t, [](PtyTerminal& x) {
+                   return pty_row(x, 4) == "Overflow" && pty_cursor(x) == CursorPos{6, 17};
+               }));
+    PTY_EXPECT_EQ(t, pty_row(t, 1), std::string(wis_prompt) + first_row);
+    PTY_EXPECT_EQ(t, pty_row(t, 2), "abc");
+    PTY_EXPECT_EQ(t, pty_row(t, 3), "");
+    PTY_EXPECT_EQ(t, pty_row(t, 5), "Redo from start");
+}
+
+TEST(ScreenEntry, WrappingOnTheBottomRowScrollsTheWindowAndNotTheKeyRow) {
+    PtyTerminal t;
+    ASSERT_TRUE(start_at_first_prompt(t)) << t.error << pty_dump(t);
+    for (int i = 0; i < 8; ++i) pty_type(t, "abc\r");  // the prompt ends up on row 24
+    pty_ctrl(t, 't');
+    PTY_ASSERT(
+        t, pty_wait_until(t, [](PtyTerminal& x) {
+            return pty_row(x, 25, false) == key_labels() && pty_cursor(x) == CursorPos{24, 17};
+        }));
+
+    const std::string first_row(80 - wis_prompt.size(), '7');
+    pty_type(t, first_row);
+    PTY_EXPECT(t, pty_wait_until(t, [&](PtyTerminal& x) {
+                   return pty_row(x, 23) == std::string(wis_prompt) + first_row &&
+                          pty_cursor(x) == CursorPos{24, 1};
+               }));
+    PTY_ASSERT(t, pty_settle(t));
+    PTY_EXPECT_EQ(t, pty_row(t, 24), "");
+    PTY_EXPECT_EQ(t, pty_row(t, 22), "Redo from start");
+    PTY_EXPECT_EQ(t, pty_row(t, 1), "Redo from start");  // the first prompt row scrolled away
+    PTY_EXPECT_EQ(t, pty_row(t, 25, false), key_labels());
+}
+
+TEST(ScreenEntry, CtrlTShowsTheKeyLabelsOnTheLastRowAndHidesThem) {
+    PtyTerminal t;
+    ASSERT_TRUE(start_at_first_prompt(t)) << t.error << pty_dump(t);
+    pty_type(t, "12");
+    pty_ctrl(t, 't');
+    PTY_EXPECT(t, pty_wait_until(t, [](PtyTerminal& x) {
+                   return pty_row(x, 25, false) == key_labels() &&
+                          pty_cursor(x) == CursorPos{1, 19} && x.cursor_visible;
+               }));
+    PTY_EXPECT_EQ(t, pty_row(t, 1), "Input your wis: 12");
+
+    pty_ctrl(t, 't');
+    PTY_EXPECT(
+        t, pty_wait_until(t, [](PtyTerminal& x) {
+            return pty_row(x, 25).empty() && pty_cursor(x) == CursorPos{1, 19} && x.cursor_visible;
+        }));
+    PTY_EXPECT_EQ(t, pty_row(t, 1), "Input your wis: 12");
+}
+
+}  // namespace
+}  // namespace vorline::e2e

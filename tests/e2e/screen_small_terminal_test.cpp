@@ -1,0 +1,87 @@
+// A terminal with fewer rows than the 25 of the emulated screen shows the
+// part that holds the cursor.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pty_terminal.h"
+
+namespace vorline::e2e {
+namespace {
+
+std::string padded(std::string_view text, int width) {
+    std::string row(text);
+    row.resize(static_cast<size_t>(width), ' ');
+    return row;
+}
+
+bool shows(const PtyTerminal& t, const std::vector<std::string>& rows, CursorPos cursor) {
+    for (int row = 1; row <= t.rows; ++row) {
+        if (pty_row(t, row, false) != padded(rows[row - 1], t.columns)) return false;
+    }
+    return pty_cursor(t) == cursor && t.cursor_visible;
+}
+
+// The cursor's row, wherever the view now puts it, ends the lines shown
+// above it; below it only blank rows (the blank key row) may stand.
+bool shows_up_to_cursor(const PtyTerminal& t, const std::vector<std::string>& lines) {
+    int cursor_row = pty_cursor(t).row;
+    if (cursor_row < 1 || cursor_row > t.rows || cursor_row > static_cast<int>(lines.size()))
+        return false;
+    std::vector<std::string> rows(lines.end() - cursor_row, lines.end());
+    rows.resize(static_cast<size_t>(t.rows));
+    return shows(t, rows, {cursor_row, 17});
+}
+
+// The last n of the lines.
+std::vector<std::string> last(const std::vector<std::string>& lines, int n) {
+    return {lines.end() - n, lines.end()};
+}
+
+TEST(ScreenSmallTerminal, ThePromptRowWithTheCursorStaysInView) {
+    // Eight rejected entries push the prompt to the window's bottom row (24),
+    // the first row having scrolled away.
+    std::vector<std::string> lines;
+    for (int i = 0; i < 8; ++i) {
+        lines.insert(lines.end(), {"Input your wis: abc", "", "Redo from start"});
+    }
+    lines.emplace_back("Input your wis: ");
+    std::string labels;
+    for (int key = 1; key <= 10; ++key) labels += padded(std::to_string(key), 8);
+
+    for (int rows : {24, 20}) {
+        SCOPED_TRACE(std::to_string(rows) + " rows");
+        PtyTerminal t;
+        PtyOptions options;
+        options.argv = {VORLINE_BINARY};
+        options.rows = rows;
+        ASSERT_TRUE(pty_start(t, options)) << t.error;
+        PTY_ASSERT(t, pty_wait_row(t, 1, "Input your wis: "));
+        PTY_ASSERT(t, pty_wait_cursor(t, 1, 17));
+        for (int i = 0; i < 8; ++i) pty_type(t, "abc\r");
+        const std::vector<std::string> window = last(lines, rows);
+        const CursorPos prompt{rows, 17};
+        PTY_EXPECT(t, pty_wait_until(t, [&](PtyTerminal& x) { return shows(x, window, prompt); }));
+        PTY_ASSERT(t, pty_settle(t));
+        PTY_EXPECT(t, shows(t, window, prompt));
+
+        // With the labels shown the last terminal row holds them, and the
+        // rows above still end with the cursor's row.
+        pty_ctrl(t, 't');
+        std::vector<std::string> with_labels = last(lines, rows - 1);
+        with_labels.push_back(labels);
+        const CursorPos above_labels{rows - 1, 17};
+        PTY_EXPECT(t, pty_wait_until(
+                          t, [&](PtyTerminal& x) { return shows(x, with_labels, above_labels); }));
+
+        pty_ctrl(t, 't');
+        PTY_EXPECT(t,
+                   pty_wait_until(t, [&](PtyTerminal& x) { return shows_up_to_cursor(x, lines); }));
+        PTY_ASSERT(t, pty_settle(t));
+        PTY_EXPECT(t, shows_up_to_cursor(t, lines));
+    }
+}
+
+}  // namespace
+}  // namespace vorline::e2e
