@@ -1,0 +1,116 @@
+// The terminal key decoder fed one byte stream twice: whole (as much as it
+// takes at a time) and in pieces whose sizes the input chooses, with or
+// without escape waits running out between pieces.
+//
+// Input: byte 0 chooses the erase character (bit 7) and the number of piece
+// sizes that follow (bits 0-3); each size byte gives a piece of 1 to 80 bytes
+// (bits 0-6) and whether the escape wait runs out after it (bit 7). The rest
+// is the stream.
+//
+// Properties:
+// - every byte is taken: pushing makes progress whenever keys are taken out;
+// - count never exceeds the buffer, and a timed-out call never asks for more;
+// - after the final time-out nothing stays buffered or skipped;
+// - no more keys than bytes, and never Ctrl-Break (0, 0);
+// - without time-outs between pieces, the keys equal those of the whole
+//   stream: however a sequence is split, no other key comes of it.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "fuzz_check.h"
+#include "platform/key_decoder.h"
+
+using namespace vorline;
+
+namespace {
+
+struct Piece {
+    size_t size;
+    bool time_out_after;
+};
+
+void take_keys(KeyDecoder& decoder, bool timed_out, std::vector<PcKey>& keys) {
+    for (;;) {
+        PcKey key;
+        KeyDecodeResult result = key_decoder_next(decoder, timed_out, key);
+        FUZZ_CHECK(decoder.count <= sizeof decoder.bytes);
+        if (result != KeyDecodeResult::key) {
+            FUZZ_CHECK(!(timed_out && result == KeyDecodeResult::need_more));
+            return;
+        }
+        FUZZ_CHECK(!(key == PcKey{0x00, 0x00}));
+        keys.push_back(key);
+    }
+}
+
+// Pushes all of bytes, taking keys out whenever the buffer is full.
+void push_all(KeyDecoder& decoder, const uint8_t* bytes, size_t count, std::vector<PcKey>& keys) {
+    while (count > 0) {
+        size_t taken = key_decoder_push(decoder, bytes, count);
+        FUZZ_CHECK(taken <= count);
+        FUZZ_CHECK(decoder.count <= sizeof decoder.bytes);
+        bytes += taken;
+        count -= taken;
+        if (count == 0) break;
+        size_t before = decoder.count;
+        take_keys(decoder, false, keys);
+        // A full buffer that yields nothing would wait for ever.
+        FUZZ_CHECK(decoder.count < before || taken > 0);
+    }
+}
+
+std::vector<PcKey> decode(uint8_t erase, const uint8_t* bytes, size_t count,
+                          const std::vector<Piece>& pieces, bool& timed_out_between) {
+    KeyDecoder decoder;
+    key_decoder_reset(decoder, erase);
+    std::vector<PcKey> keys;
+    timed_out_between = false;
+    size_t at = 0;
+    for (size_t i = 0; at < count; ++i) {
+        size_t size = count - at;
+        bool time_out = false;
+        if (!pieces.empty()) {
+            size = std::min(size, pieces[i % pieces.size()].size);
+            time_out = pieces[i % pieces.size()].time_out_after;
+        }
+        push_all(decoder, bytes + at, size, keys);
+        at += size;
+        take_keys(decoder, false, keys);
+        if (time_out && at < count) {
+            take_keys(decoder, true, keys);
+            FUZZ_CHECK(decoder.count == 0);
+            timed_out_between = true;
+        }
+    }
+    take_keys(decoder, false, keys);
+    take_keys(decoder, true, keys);
+    FUZZ_CHECK(decoder.count == 0);
+    FUZZ_CHECK(decoder.skipping == KeySkip::none);
+    FUZZ_CHECK(keys.size() <= count);
+    return keys;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    uint8_t erase = (data[0] & 0x80) != 0 ? 0x08 : 0x7F;
+    size_t piece_count = data[0] & 0x0F;
+    if (piece_count > size - 1) piece_count = size - 1;
+    std::vector<Piece> pieces;
+    for (size_t i = 0; i < piece_count; ++i) {
+        pieces.push_back(
+            {static_cast<size_t>(data[1 + i] & 0x7F) % 80 + 1, (data[1 + i] & 0x80) != 0});
+    }
+    const uint8_t* stream = data + 1 + piece_count;
+    size_t count = size - 1 - piece_count;
+
+    bool whole_timed_out = false;
+    std::vector<PcKey> whole = decode(erase, stream, count, {}, whole_timed_out);
+    bool split_timed_out = false;
+    std::vector<PcKey> split = decode(erase, stream, count, pieces, split_timed_out);
+    if (!split_timed_out) FUZZ_CHECK(split == whole);
+    return 0;
+}
