@@ -1,0 +1,550 @@
+// The real program with standard input and output both redirected: pipes,
+// files and hostile descriptors, the output compared byte for byte.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <strings.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pty_terminal.h"
+
+namespace vorline::e2e {
+namespace {
+
+constexpr int run_timeout_ms = 20000;
+
+// How a standard handle of the child is set up.
+constexpr int use_pipe = -1;
+constexpr int closed_handle = -2;
+
+struct Launch {
+    std::vector<std::string> argv{VORLINE_BINARY};
+    std::vector<std::string> env;  // "NAME=value" added to the cleaned environment
+    int stdin_fd = use_pipe;       // a descriptor of the caller's, or one of the above
+    int stdout_fd = use_pipe;
+};
+
+struct Child {
+    pid_t pid = -1;
+    int in = -1;  // the caller's ends of the pipes, non-blocking
+    int out = -1;
+    int err = -1;
+};
+
+struct Result {
+    std::string out;
+    std::string err;
+    int status = 0;
+    rusage usage{};
+    bool timed_out = false;
+    std::string error;  // why the run could not be made
+};
+
+// Nothing of the test's own environment may switch the program's emulation
+// message on.
+std::vector<std::string> child_environment(const std::vector<std::string>& extra) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        if (strncasecmp(*e, "NO87=", 5) != 0) env.emplace_back(*e);
+    }
+    env.insert(env.end(), extra.begin(), extra.end());
+    return env;
+}
+
+void set_nonblocking(int fd) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+// Only async-signal-safe calls between fork and exec.
+[[noreturn]] void exec_child(int in, int out, int err, char* const* argv, char* const* envp) {
+    auto place = [](int fd, int target) {
+        if (fd == closed_handle) {
+            close(target);
+        } else if (fd != target) {
+            dup2(fd, target);
+        } else {
+            fcntl(fd, F_SETFD, 0);
+        }
+    };
+    place(in, 0);
+    place(out, 1);
+    place(err, 2);
+    for (int s = 1; s < NSIG; ++s) signal(s, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    execve(argv[0], argv, envp);
+    _exit(127);
+}
+
+bool spawn(Child& child, const Launch& launch, std::string& error) {
+    signal(SIGPIPE, SIG_IGN);  // a child that has ended must not end the test
+    int in_pipe[2] = {-1, -1}, out_pipe[2] = {-1, -1}, err_pipe[2] = {-1, -1};
+    if ((launch.stdin_fd == use_pipe && pipe2(in_pipe, O_CLOEXEC) != 0) ||
+        (launch.stdout_fd == use_pipe && pipe2(out_pipe, O_CLOEXEC) != 0) ||
+        pipe2(err_pipe, O_CLOEXEC) != 0) {
+        error = std::string("pipe: ") + strerror(errno);
+        return false;
+    }
+    std::vector<std::string> env = child_environment(launch.env);
+    std::vector<char*> argv, envp;
+    for (const auto& a : launch.argv) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    int in = launch.stdin_fd == use_pipe ? in_pipe[0] : launch.stdin_fd;
+    int out = launch.stdout_fd == use_pipe ? out_pipe[1] : launch.stdout_fd;
+
+    pid_t pid = fork();
+    if (pid < 0) {
+        error = std::string("fork: ") + strerror(errno);
+        return false;
+    }
+    if (pid == 0) exec_child(in, out, err_pipe[1], argv.data(), envp.data());
+    child.pid = pid;
+    for (int fd : {in_pipe[0], out_pipe[1], err_pipe[1]}) {
+        if (fd >= 0) close(fd);
+    }
+    child.in = in_pipe[1];
+    child.out = out_pipe[0];
+    child.err = err_pipe[0];
+    for (int fd : {child.in, child.out, child.err}) {
+        if (fd >= 0) set_nonblocking(fd);
+    }
+    return true;
+}
+
+using OutputSink = std::function<void(std::string_view)>;
+
+// Writes input_total bytes (the input repeated) to the child's pipe, then
+// closes it, and reads the child's output until both pipes end; then reaps
+// the child. The timeout is only an upper bound against a hang.
+void communicate(Child& child, Result& result, std::string_view input, uint64_t input_total,
+                 const OutputSink& sink, int timeout_ms) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    uint64_t sent = 0;
+    size_t offset = 0;
+    if (child.in >= 0 && input_total == 0) {
+        close(child.in);
+        child.in = -1;
+    }
+    char buffer[65536];
+    while (child.in >= 0 || child.out >= 0 || child.err >= 0) {
+        pollfd fds[3];
+        int n = 0;
+        if (child.in >= 0) fds[n++] = {child.in, POLLOUT, 0};
+        if (child.out >= 0) fds[n++] = {child.out, POLLIN, 0};
+        if (child.err >= 0) fds[n++] = {child.err, POLLIN, 0};
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        deadline - std::chrono::steady_clock::now())
+                        .count();
+        if (left <= 0) {
+            result.timed_out = true;
+            kill(child.pid, SIGKILL);
+            break;
+        }
+        if (poll(fds, n, static_cast<int>(left)) < 0 && errno != EINTR) break;
+        for (int i = 0; i < n; ++i) {
+            if (fds[i].revents == 0) continue;
+            if (fds[i].fd == child.in) {
+                size_t take = static_cast<size_t>(
+                    std::min<uint64_t>(input.size() - offset, input_total - sent));
+                ssize_t w = write(child.in, input.data() + offset, take);
+                if (w > 0) {
+                    sent += static_cast<uint64_t>(w);
+                    offset = (offset + static_cast<size_t>(w)) % input.size();
+                }
+                if ((w < 0 && errno != EAGAIN && errno != EINTR) || sent == input_total) {
+                    close(child.in);
+                    child.in = -1;
+                }
+                continue;
+            }
+            int& fd = fds[i].fd == child.out ? child.out : child.err;
+            ssize_t r = read(fd, buffer, sizeof buffer);
+            if (r > 0) {
+                std::string_view got(buffer, static_cast<size_t>(r));
+                if (&fd == &child.err) {
+                    result.err += got;
+                } else if (sink) {
+                    sink(got);
+                } else {
+                    result.out += got;
+                }
+            } else if (r == 0 || (errno != EAGAIN && errno != EINTR)) {
+                close(fd);
+                fd = -1;
+            }
+        }
+    }
+    for (int* fd : {&child.in, &child.out, &child.err}) {
+        if (*fd >= 0) close(*fd);
+        *fd = -1;
+    }
+    if (result.timed_out) kill(child.pid, SIGKILL);
+    while (wait4(child.pid, &result.status, 0, &result.usage) < 0 && errno == EINTR) {
+    }
+}
+
+Result run(const Launch& launch, std::string_view input = {}, const OutputSink& sink = {},
+           uint64_t input_total = 0, int timeout_ms = run_timeout_ms) {
+    Result result;
+    Child child;
+    if (!spawn(child, launch, result.error)) return result;
+    if (input_total == 0) input_total = input.size();
+    communicate(child, result, input, input_total, sink, timeout_ms);
+    return result;
+}
+
+std::string describe(const Result& r) {
+    if (!r.error.empty()) return r.error;
+    if (r.timed_out) return "no end within the time limit (killed)";
+    if (WIFSIGNALED(r.status)) return "killed by signal " + std::to_string(WTERMSIG(r.status));
+    if (WIFEXITED(r.status)) {
+        std::string text = "exit code " + std::to_string(WEXITSTATUS(r.status));
+        if (!r.err.empty()) text += ", stderr \"" + escape_bytes(r.err) + "\"";
+        return text;
+    }
+    return "status " + std::to_string(r.status);
+}
+
+// Every end, ordinary or not, is exit code 0, and nothing goes to stderr.
+bool ended_cleanly(const Result& r) {
+    return r.error.empty() && !r.timed_out && WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0 &&
+           r.err.empty();
+}
+
+std::string expected_file(const std::string& name) {
+    auto path = std::filesystem::path(__FILE__).parent_path() / "expected" / name;
+    return read_whole_file(path.string());
+}
+
+// Where two streams part, with some bytes either side.
+std::string first_difference(const std::string& want, const std::string& got) {
+    size_t at =
+        std::mismatch(want.begin(), want.end(), got.begin(), got.end()).first - want.begin();
+    size_t from = at > 40 ? at - 40 : 0;
+    return "first difference at byte " + std::to_string(at) + "\n  expected: \"" +
+           escape_bytes(want.substr(from, 100)) + "\"\n  got:      \"" +
+           escape_bytes(got.substr(std::min(from, got.size()), 100)) + "\"";
+}
+
+#define EXPECT_STREAM(want, got) EXPECT_TRUE((want) == (got)) << first_difference(want, got)
+
+// --- The dialogue through pipes ---------------------------------------------------
+
+struct DialogueCase {
+    const char* name;
+    std::string input;
+    std::vector<std::string> env;
+    const char* expected;
+};
+
+std::string long_answer_line() {
+    std::string line;
+    for (int i = 0; i < 300; ++i) line += static_cast<char>('A' + i % 26);
+    return line;
+}
+
+const std::vector<DialogueCase>& dialogue_cases() {
+    using namespace std::string_literals;
+    static const std::vector<DialogueCase> cases = {
+        {"whole pass, CR LF lines", "25\r\n0\r\nx\r\nq\r\n", {}, "pass_x_q.txt"},
+        {"whole pass, LF lines", "25\n0\nx\nq\n", {}, "pass_x_q.txt"},
+        {"a starts a new pass", "25\r\n0\r\na\r\n-32768\r\n32767\r\nq\r\n", {}, "start_over.txt"},
+        {"answers that bring the prompt back, then q with blanks",
+         "0\r\n0\r\nQ\r\nA\r\nqq\r\n\r\n   \r\n\" q\"\r\nquit\r\n  q  \r\n",
+         {},
+         "answers_returning.txt"},
+        {"q between double quotes", "0\n0\n\"q\"\n", {}, "answer_quoted_q.txt"},
+        {"q,a is two items", "0\n0\nq,a\nq\n", {}, "answer_two_items.txt"},
+        {"rejected entries",
+         "abc\r\n12abc\r\n1,2\r\n&H "
+         "10\r\n99999\r\n1.5%\r\n32767.5\r\n1E400\r\n75\r\nx\r\n0\r\nq\r\n",
+         {},
+         "rejected_entries.txt"},
+        {"no input at all", "", {}, "end_at_wis.txt"},
+        {"end inside the wis entry", "12", {}, "end_at_wis.txt"},
+        {"end at the int prompt", "25\r\n", {}, "end_at_int.txt"},
+        {"end inside the int entry, one group placed",
+         "25\r\n12345678901234567",
+         {},
+         "end_at_int.txt"},
+        {"end at the answer prompt", "25\r\n0\r\n", {}, "end_at_answer.txt"},
+        {"end inside the answer", "25\r\n0\r\nqu", {}, "end_at_answer.txt"},
+        {"break byte during an entry", "25\r\n12\x03", {}, "break_at_int.txt"},
+        {"break byte with the cursor at home", "12\x0b\x03", {}, "break_after_home.txt"},
+        {"break byte ends the program before later lines",
+         "25\r\n12\x03\r\n0\r\nq\r\n",
+         {},
+         "break_at_int.txt"},
+        {"NO87 text", "", {"NO87=  hello"}, "no87_text.txt"},
+        {"NO87 blanks only", "", {"NO87=   "}, "end_at_wis.txt"},
+        {"NO87 empty", "", {"NO87="}, "end_at_wis.txt"},
+        {"no87 in lower case", "", {"no87=hello"}, "end_at_wis.txt"},
+        {"NO87 with a longer name", "", {"NO877=hello"}, "end_at_wis.txt"},
+        {"300-character line",
+         "0\r\n0\r\n" + long_answer_line() + "\r\nq\r\n",
+         {},
+         "long_line.txt"},
+        {"bytes 00h, FEh and FFh", "0\r\n0\r\nx\x00\xfey\xffz\r\nq\r\n"s, {}, "odd_bytes.txt"},
+    };
+    return cases;
+}
+
+TEST(RedirectedStreams, DialogueThroughPipes) {
+    for (const DialogueCase& c : dialogue_cases()) {
+        SCOPED_TRACE(std::string(c.name) + " (input \"" + escape_bytes(c.input) + "\", " +
+                     c.expected + ")");
+        std::string want = expected_file(c.expected);
+        ASSERT_FALSE(want.empty()) << "missing expected file";
+        Launch launch;
+        launch.env = c.env;
+        Result r = run(launch, c.input);
+        EXPECT_TRUE(ended_cleanly(r)) << describe(r);
+        EXPECT_STREAM(want, r.out);
+    }
+}
+
+TEST(RedirectedStreams, OutputToAFileWithInputFromAPipe) {
+    ScratchFile file;
+    ASSERT_TRUE(scratch_file_create(file));
+    Launch launch;
+    launch.stdout_fd = file.fd;
+    Result r = run(launch, "25\r\n0\r\nx\r\nq\r\n");
+    EXPECT_TRUE(ended_cleanly(r)) << describe(r);
+    EXPECT_STREAM(expected_file("pass_x_q.txt"), read_whole_file(file.path));
+}
+
+TEST(RedirectedStreams, LongAndControlNo87TextsReachTheStreamUnchanged) {
+    std::string big;
+    while (big.size() < 100 * 1024) big += "0123456789abcdefghijklmnopqrstuvwxyz-";
+    std::string control =
+        "\x1b[31mred\x1b[0m\x07\x01\t\r\nnext\x7f\xff\x9b"
+        "2J";
+    std::string ending = expected_file("end_at_wis.txt");
+    for (const std::string& value : {big, control}) {
+        SCOPED_TRACE("NO87 of " + std::to_string(value.size()) + " bytes");
+        Launch launch;
+        launch.env = {"NO87=" + value};
+        Result r = run(launch);
+        EXPECT_TRUE(ended_cleanly(r)) << describe(r);
+        EXPECT_STREAM(value + "\r\n" + ending, r.out);
+    }
+}
+
+// --- The input's file offset ------------------------------------------------------
+
+TEST(RedirectedStreams, FileOffsetStopsBehindTheLastByteUsed) {
+    struct Case {
+        const char* name;
+        std::string used;  // what the program reads
+        std::string rest;  // what it must leave
+    };
+    std::string many_answers;
+    while (many_answers.size() < 70000) many_answers += "x\n";
+    const Case cases[] = {
+        {"q with LF", "25\n0\nq\n", "EXTRA\nmore\n"},
+        {"q with CR LF: the LF was never read", "25\r\n0\r\nq\r", "\nEXTRA\n"},
+        {"q beyond the first block of input", "0\n0\n" + many_answers + "q\n",
+         std::string(100000, 'r')},
+        {"break byte", "25\r\n12\x03", "0\r\nq\r\n"},
+        {"end of input", "25\r\n0\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFile input;
+        ASSERT_TRUE(scratch_file_create(input, c.used + c.rest));
+        Launch launch;
+        launch.stdin_fd = input.fd;
+        Result r = run(launch);
+        EXPECT_TRUE(ended_cleanly(r)) << describe(r);
+        EXPECT_EQ(lseek(input.fd, 0, SEEK_CUR), static_cast<off_t>(c.used.size()));
+    }
+}
+
+TEST(RedirectedStreams, TheRestOfTheFileReachesTheNextCommand) {
+    ScratchFile input;
+    ASSERT_TRUE(scratch_file_create(input, "25\r\n0\r\nx\r\nq\r\nfor cat\r\n"));
+    Launch launch;
+    launch.argv = {"/bin/sh", "-c", "\"$0\"; exec cat", VORLINE_BINARY};
+    launch.stdin_fd = input.fd;
+    Result r = run(launch);
+    EXPECT_TRUE(ended_cleanly(r)) << describe(r);
+    EXPECT_STREAM(expected_file("pass_x_q.txt") + "\nfor cat\r\n", r.out);
+}
+
+// --- Hostile descriptors ----------------------------------------------------------
+
+TEST(RedirectedStreams, InputThatCannotBeRead) {
+    int directory = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(directory, 0);
+    int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(null, 0);
+    struct Case {
+        const char* name;
+        int stdin_fd;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a directory (EISDIR)", directory, "device_error_at_wis.txt"},
+        {"a closed descriptor (EBADF)", closed_handle, "device_error_at_wis.txt"},
+        {"/dev/null", null, "end_at_wis.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Launch launch;
+        launch.stdin_fd = c.stdin_fd;
+        Result r = run(launch);
+        EXPECT_TRUE(ended_cleanly(r)) << describe(r);
+        EXPECT_STREAM(expected_file(c.expected), r.out);
+    }
+    close(directory);
+    close(null);
+}
+
+bool read_until(int fd, std::string& got, std::string_view text) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(run_timeout_ms);
+    char buffer[4096];
+    while (got.find(text) == std::string::npos) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        deadline - std::chrono::steady_clock::now())
+                        .count();
+        pollfd p{fd, POLLIN, 0};
+        if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0) return false;
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n == 0) return false;
+        if (n > 0) got.append(buffer, static_cast<size_t>(n));
+    }
+    return true;
+}
+
+TEST(RedirectedStreams, FifoWhoseWriterGoesAway) {
+    const char* base = getenv("TMPDIR");
+    std::string pattern =
+        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/vorline-fifo-XXXXXX";
+    std::vector<char> dir(pattern.begin(), pattern.end());
+    dir.push_back('\0');
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    std::string fifo = std::string(dir.data()) + "/in";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int writer = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+    unlink(fifo.c_str());
+    rmdir(dir.data());
+    ASSERT_GE(reader, 0);
+    ASSERT_GE(writer, 0);
+    fcntl(reader, F_SETFL, fcntl(reader, F_GETFL) & ~O_NONBLOCK);
+
+    Launch launch;
+    launch.stdin_fd = reader;
+    Result r;
+    Child child;
+    ASSERT_TRUE(spawn(child, launch, r.error)) << r.error;
+    close(reader);
+    ASSERT_EQ(write(writer, "25\r\n", 4), 4);
+    // The program waits at the second prompt while the writer is still there.
+    std::string got;
+    bool waiting = read_until(child.out, got, "Input your int: ");
+    close(writer);
+    EXPECT_TRUE(waiting) << "output so far: \"" << escape_bytes(got) << "\"";
+    communicate(child, r, {}, 0, {}, run_timeout_ms);
+    EXPECT_TRUE(ended_cleanly(r)) << describe(r);
+    EXPECT_STREAM(expected_file("end_at_int.txt"), got + r.out);
+}
+
+// Output that cannot be written is lost; the dialogue still runs to its end.
+TEST(RedirectedStreams, OutputThatCannotBeWritten) {
+    int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    int broken[2];
+    ASSERT_EQ(pipe2(broken, O_CLOEXEC), 0);
+    close(broken[0]);
+    struct Case {
+        const char* name;
+        int stdout_fd;
+    };
+    const Case cases[] = {
+        {"/dev/full", full},
+        {"a pipe without reader", broken[1]},
+        {"a closed descriptor", closed_handle},
+    };
+    const std::string used = "0\r\n0\r\nx\r\nq\r";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFile input;
+        ASSERT_TRUE(scratch_file_create(input, used + "\nrest\n"));
+        Launch launch;
+        launch.stdin_fd = input.fd;
+        launch.stdout_fd = c.stdout_fd;
+        Result r = run(launch);
+        EXPECT_TRUE(ended_cleanly(r)) << describe(r);
+        EXPECT_EQ(lseek(input.fd, 0, SEEK_CUR), static_cast<off_t>(used.size()));
+    }
+    close(full);
+    close(broken[1]);
+}
+
+// --- A gigabyte without a line end --------------------------------------------------
+
+// Checks the stream as it comes: the prompt, one bell for every refused group
+// of 16 characters, then the report. Nothing is kept but the ends.
+struct BellStreamCheck {
+    std::string head;
+    std::string tail;
+    uint64_t total = 0;
+    uint64_t other_bytes_in_bells = 0;
+    uint64_t bells_from = 0;
+    size_t head_size = 0;
+    void operator()(std::string_view got) {
+        for (char ch : got) {
+            if (total < head_size) {
+                head += ch;
+            } else if (ch != '\a') {
+                tail += ch;
+            } else if (!tail.empty()) {
+                ++other_bytes_in_bells;  // a bell after the report began
+            }
+            ++total;
+        }
+    }
+};
+
+TEST(RedirectedStreams, GigabyteWithoutLineEndKeepsMemoryFlat) {
+    constexpr uint64_t input_size = uint64_t{1} << 30;
+    // 15 groups fill the line; every later full group is refused with a
+    // bell; the last group is still waiting when the input ends.
+    constexpr uint64_t bells = input_size / 16 - 1 - 15;
+    const std::string prompt = "Input your wis: ";
+    const std::string report = expected_file("end_at_wis.txt").substr(prompt.size());
+    BellStreamCheck check;
+    check.head_size = prompt.size();
+    std::string chunk(1 << 20, '7');
+    Launch launch;
+    Result r = run(
+        launch, chunk, [&check](std::string_view got) { check(got); }, input_size, 300000);
+    EXPECT_TRUE(ended_cleanly(r)) << describe(r);
+    EXPECT_EQ(check.head, prompt);
+    EXPECT_EQ(check.tail, report) << escape_bytes(check.tail);
+    EXPECT_EQ(check.other_bytes_in_bells, 0u);
+    EXPECT_EQ(check.total, prompt.size() + bells + report.size());
+    // Kilobytes; a program that kept its input would need a gigabyte.
+    EXPECT_LT(r.usage.ru_maxrss, 32 * 1024);
+}
+
+}  // namespace
+}  // namespace vorline::e2e
