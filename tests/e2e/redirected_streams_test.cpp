@@ -525,6 +525,11 @@ struct BellStreamCheck {
 };
 
 TEST(RedirectedStreams, GigabyteWithoutLineEndKeepsMemoryFlat) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's shadow memory hides the figure, and the run takes
+    // minutes there; the plain build checks it.
+    GTEST_SKIP() << "peak memory is measured in the plain build";
+#endif
     constexpr uint64_t input_size = uint64_t{1} << 30;
     // 15 groups fill the line; every later full group is refused with a
     // bell; the last group is still waiting when the input ends.
