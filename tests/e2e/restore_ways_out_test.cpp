@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
 
@@ -54,14 +55,28 @@ termios altered_termios() {
     return t;
 }
 
-char process_state(pid_t pid) {
+// The fields of /proc/<pid>/stat after the command name, from the state on.
+std::vector<std::string> process_stat(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
     std::getline(stat, line);
     auto close_paren = line.rfind(')');
-    return close_paren == std::string::npos || close_paren + 2 >= line.size()
-               ? '?'
-               : line[close_paren + 2];
+    std::vector<std::string> fields;
+    if (close_paren == std::string::npos) return fields;
+    std::istringstream rest(line.substr(close_paren + 1));
+    for (std::string field; rest >> field;) fields.push_back(field);
+    return fields;
+}
+
+char process_state(pid_t pid) {
+    auto fields = process_stat(pid);
+    return fields.empty() ? '?' : fields[0][0];
+}
+
+// A zombie's wait status (the stat file's 52nd field), -1 when unknown.
+int zombie_wait_status(pid_t pid) {
+    auto fields = process_stat(pid);
+    return fields.size() > 49 && fields[0] == "Z" ? std::stoi(fields[49]) : -1;
 }
 
 pid_t only_child_of(pid_t pid) {
@@ -103,10 +118,11 @@ std::string left_differently(PtyTerminal& t) {
 }
 
 enum class Launch {
-    plain,           // the program itself, on the pty
-    stdin_empty,     // standard input from an empty file, output on the pty
-    hangup_ignored,  // SIGHUP ignored from the start, as nohup leaves it
-    job_shell,       // a child of a job-control shell, so it can really stop
+    plain,               // the program itself, on the pty
+    stdin_empty,         // standard input from an empty file, output on the pty
+    hangup_ignored,      // SIGHUP ignored from the start, as nohup leaves it
+    job_shell,           // a child of a job-control shell, so it can really stop
+    stopping_job_shell,  // the same, and the shell stops itself when the program does
 };
 
 struct ProgramRun {
@@ -140,6 +156,11 @@ bool wait_gone(PtyTerminal& t) {
     pollfd fd{t.pidfd, POLLIN, 0};
     if (t.pidfd >= 0) poll(&fd, 1, default_timeout_ms);
     return pty_wait_exit(t, 1000);
+}
+
+void send_signal(ProgramRun& r, int sig) {
+    r.t.keys_sent.push_back(std::string("<") + sigabbrev_np(sig) + ">");
+    kill(r.program, sig);
 }
 
 void through_the_answer(ProgramRun& r) {
@@ -180,6 +201,29 @@ void stop_and_continue(ProgramRun& r) {
     pty_type(r.t, "q\r");
 }
 
+// As a shell's kill of a stopped job: SIGTERM, then SIGCONT, while the shell
+// holds the terminal. The program must end, not try to take it back.
+void killed_while_stopped(ProgramRun& r) {
+    send_signal(r, SIGTSTP);
+    // The job shell stops itself once the program has stopped, so it cannot
+    // reap the program before its status is read.
+    PTY_ASSERT(r.t, pty_wait_until(r.t, [&](PtyTerminal& t) {
+                   return process_state(r.program) == 'T' && process_state(t.pid) == 'T';
+               }));
+    size_t given_back_at = r.t.output.size();
+    send_signal(r, SIGTERM);
+    send_signal(r, SIGCONT);
+    int status = -1;
+    PTY_ASSERT(r.t, pty_wait_until(r.t, [&](PtyTerminal&) {
+                   status = zombie_wait_status(r.program);
+                   return status != -1;
+               }));
+    PTY_EXPECT(r.t, WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    // Nothing drawn over what the shell shows.
+    PTY_EXPECT_EQ(r.t, escape_bytes(r.t.output.substr(given_back_at)), "");
+    kill(r.t.pid, SIGCONT);
+}
+
 struct WayOut {
     const char* name;
     Launch launch;
@@ -201,7 +245,7 @@ const std::vector<WayOut>& ways_out() {
          0},
         {"SIGINT from outside is a break", Launch::plain,
          [](ProgramRun& r) {
-             pty_signal(r.t, SIGINT);
+             send_signal(r, SIGINT);
              break_and_key(r);
          },
          0},
@@ -212,13 +256,14 @@ const std::vector<WayOut>& ways_out() {
                                            "address "));
          },
          0},
-        {"SIGTERM", Launch::plain, [](ProgramRun& r) { pty_signal(r.t, SIGTERM); }, std::nullopt,
+        {"SIGTERM", Launch::plain, [](ProgramRun& r) { send_signal(r, SIGTERM); }, std::nullopt,
          SIGTERM},
-        {"SIGHUP", Launch::plain, [](ProgramRun& r) { pty_signal(r.t, SIGHUP); }, std::nullopt,
+        {"SIGHUP", Launch::plain, [](ProgramRun& r) { send_signal(r, SIGHUP); }, std::nullopt,
          SIGHUP},
-        {"SIGQUIT", Launch::plain, [](ProgramRun& r) { pty_signal(r.t, SIGQUIT); }, std::nullopt,
+        {"SIGQUIT", Launch::plain, [](ProgramRun& r) { send_signal(r, SIGQUIT); }, std::nullopt,
          SIGQUIT},
         {"SIGTSTP, then SIGCONT from the shell's fg", Launch::job_shell, stop_and_continue, 0},
+        {"SIGTERM and SIGCONT while stopped", Launch::stopping_job_shell, killed_while_stopped, 0},
         {"terminal gone at a prompt", Launch::plain, [](ProgramRun& r) { hang_up(r.t); }, 0, SIGHUP,
          true},
         {"terminal gone, SIGHUP ignored", Launch::hangup_ignored,
@@ -255,6 +300,9 @@ bool start(ProgramRun& r, Launch launch, const std::optional<termios>& initial,
         case Launch::job_shell:
             options.argv = {"/bin/sh", "-c", "set -m; \"$0\"; read x; fg", VORLINE_BINARY};
             break;
+        case Launch::stopping_job_shell:
+            options.argv = {"/bin/sh", "-c", "set -m; \"$0\"; kill -STOP $$", VORLINE_BINARY};
+            break;
     }
     if (!pty_start(r.t, options)) return false;
     r.program = r.t.pid;
@@ -276,7 +324,7 @@ TEST(WaysOut, EachEndLeavesTheTerminalAsFound) {
             if (state.settings) {
                 EXPECT_EQ(termios_diff(*state.settings, r.t.termios_before), "");
             }
-            if (way.launch == Launch::job_shell) {
+            if (way.launch == Launch::job_shell || way.launch == Launch::stopping_job_shell) {
                 PTY_ASSERT(r.t, pty_wait_until(r.t, [&](PtyTerminal& t) {
                                r.program = only_child_of(t.pid);
                                return r.program > 0;
