@@ -120,6 +120,7 @@ std::string left_differently(PtyTerminal& t) {
 enum class Launch {
     plain,               // the program itself, on the pty
     stdin_empty,         // standard input from an empty file, output on the pty
+    stdout_file,         // standard output to a file, keys from the pty
     hangup_ignored,      // SIGHUP ignored from the start, as nohup leaves it
     job_shell,           // a child of a job-control shell, so it can really stop
     stopping_job_shell,  // the same, and the shell stops itself when the program does
@@ -128,7 +129,12 @@ enum class Launch {
 struct ProgramRun {
     PtyTerminal t;
     pid_t program = -1;
+    ScratchFile scratch;  // the redirected handle's file
 };
+
+bool file_holds(const ProgramRun& r, const std::string& text) {
+    return read_whole_file(r.scratch.path).find(text) != std::string::npos;
+}
 
 // The break's pause throws away keys typed during it; a key is offered until
 // one is taken. Written directly: the child may end between two offers.
@@ -256,6 +262,21 @@ const std::vector<WayOut>& ways_out() {
                                            "address "));
          },
          0},
+        {"Ctrl-C with output to a file: no pause", Launch::stdout_file,
+         [](ProgramRun& r) {
+             pty_ctrl(r.t, 'c');
+             PTY_ASSERT(r.t, pty_wait_until(r.t, [&](PtyTerminal&) {
+                            return file_holds(r, first_prompt + "*Break*");
+                        }));
+         },
+         0},
+        {"SIGTERM in the pause", Launch::plain,
+         [](ProgramRun& r) {
+             pty_ctrl(r.t, 'c');
+             PTY_ASSERT(r.t, pty_wait_text(r.t, pause_text));
+             send_signal(r, SIGTERM);
+         },
+         std::nullopt, SIGTERM},
         {"SIGTERM", Launch::plain, [](ProgramRun& r) { send_signal(r, SIGTERM); }, std::nullopt,
          SIGTERM},
         {"SIGHUP", Launch::plain, [](ProgramRun& r) { send_signal(r, SIGHUP); }, std::nullopt,
@@ -279,8 +300,7 @@ const std::vector<WayOut>& ways_out() {
     return table;
 }
 
-bool start(ProgramRun& r, Launch launch, const std::optional<termios>& initial,
-           ScratchFile& input) {
+bool start(ProgramRun& r, Launch launch, const std::optional<termios>& initial) {
     PtyOptions options;
     options.initial_termios = initial;
     // No core file from SIGQUIT; exec keeps the program the pty's child.
@@ -290,8 +310,13 @@ bool start(ProgramRun& r, Launch launch, const std::optional<termios>& initial,
             options.argv = {"/bin/sh", "-c", prefix + "exec \"$0\"", VORLINE_BINARY};
             break;
         case Launch::stdin_empty:
-            if (!scratch_file_create(input)) return false;
-            options.stdin_fd = input.fd;
+            if (!scratch_file_create(r.scratch)) return false;
+            options.stdin_fd = r.scratch.fd;
+            options.argv = {VORLINE_BINARY};
+            break;
+        case Launch::stdout_file:
+            if (!scratch_file_create(r.scratch)) return false;
+            options.stdout_fd = r.scratch.fd;
             options.argv = {VORLINE_BINARY};
             break;
         case Launch::hangup_ignored:
@@ -309,62 +334,74 @@ bool start(ProgramRun& r, Launch launch, const std::optional<termios>& initial,
     return true;
 }
 
-TEST(WaysOut, EachEndLeavesTheTerminalAsFound) {
-    struct StartState {
-        const char* name;
-        std::optional<termios> settings;
-    };
-    const StartState states[] = {{"cooked pty", std::nullopt}, {"altered pty", altered_termios()}};
-    for (const auto& state : states) {
-        for (const auto& way : ways_out()) {
-            SCOPED_TRACE(std::string(way.name) + ", " + state.name);
-            ProgramRun r;
-            ScratchFile input;
-            ASSERT_TRUE(start(r, way.launch, state.settings, input)) << r.t.error;
-            if (state.settings) {
-                EXPECT_EQ(termios_diff(*state.settings, r.t.termios_before), "");
-            }
-            if (way.launch == Launch::job_shell || way.launch == Launch::stopping_job_shell) {
-                PTY_ASSERT(r.t, pty_wait_until(r.t, [&](PtyTerminal& t) {
-                               r.program = only_child_of(t.pid);
-                               return r.program > 0;
-                           }));
-            }
-            PTY_ASSERT(r.t, pty_wait_text(r.t, way.launch == Launch::stdin_empty
-                                                   ? std::string("Input past end of file")
-                                                   : first_prompt));
-            auto cpu_before = pty_cpu_time(r.t);
-            way.act(r);
-            if (HasFatalFailure()) return;
-
-            if (way.hangup) {
-                PTY_ASSERT(r.t, wait_gone(r.t));
-                bool expected = (r.t.exit_status->exited && r.t.exit_status->code == 0) ||
-                                (!r.t.exit_status->exited &&
-                                 r.t.exit_status->signal == way.signal && way.signal != 0);
-                PTY_EXPECT(r.t, expected);
-                // No spinning on a terminal that is gone.
-                EXPECT_LT(pty_cpu_time(r.t) - cpu_before, 2s) << pty_dump(r.t);
-                continue;
-            }
-            PTY_ASSERT(r.t, pty_wait_exit(r.t));
-            PTY_ASSERT(r.t, pty_settle(r.t));
-            if (way.exit_code) {
-                PTY_EXPECT(r.t, r.t.exit_status->exited);
-                PTY_EXPECT_EQ(r.t, r.t.exit_status->code, *way.exit_code);
-            } else {
-                PTY_EXPECT(r.t, !r.t.exit_status->exited);
-                PTY_EXPECT_EQ(r.t, r.t.exit_status->signal, way.signal);
-            }
-            if (way.launch == Launch::stdin_empty) {
-                PTY_EXPECT_EQ(r.t, pty_find(r.t, pause_text).row, 0);
-            }
-            ASSERT_TRUE(r.t.termios_after_valid);
-            EXPECT_EQ(termios_diff(r.t.termios_before, r.t.termios_after), "");
-            std::string shown = pty_dump(r.t);
-            EXPECT_EQ(left_differently(r.t), "") << shown;
+// Every way out, from a pty in the given state.
+void each_way_out(const char* state, const std::optional<termios>& settings) {
+    for (const auto& way : ways_out()) {
+        SCOPED_TRACE(std::string(way.name) + ", " + state);
+        ProgramRun r;
+        ASSERT_TRUE(start(r, way.launch, settings)) << r.t.error;
+        if (settings) {
+            EXPECT_EQ(termios_diff(*settings, r.t.termios_before), "");
         }
+        if (way.launch == Launch::job_shell || way.launch == Launch::stopping_job_shell) {
+            PTY_ASSERT(r.t, pty_wait_until(r.t, [&](PtyTerminal& t) {
+                           r.program = only_child_of(t.pid);
+                           return r.program > 0;
+                       }));
+        }
+        PTY_ASSERT(r.t, pty_wait_until(r.t, [&](PtyTerminal& t) {
+                       switch (way.launch) {
+                           case Launch::stdin_empty:
+                               return pty_find(t, "Input past end of file").row != 0;
+                           case Launch::stdout_file:
+                               return file_holds(r, first_prompt);
+                           default:
+                               return pty_find(t, first_prompt).row != 0;
+                       }
+                   }));
+        auto cpu_before = pty_cpu_time(r.t);
+        way.act(r);
+        if (::testing::Test::HasFatalFailure()) return;
+
+        if (way.hangup) {
+            PTY_ASSERT(r.t, wait_gone(r.t));
+            bool expected = (r.t.exit_status->exited && r.t.exit_status->code == 0) ||
+                            (!r.t.exit_status->exited && r.t.exit_status->signal == way.signal &&
+                             way.signal != 0);
+            PTY_EXPECT(r.t, expected);
+            // No spinning on a terminal that is gone.
+            EXPECT_LT(pty_cpu_time(r.t) - cpu_before, 2s) << pty_dump(r.t);
+            continue;
+        }
+        PTY_ASSERT(r.t, pty_wait_exit(r.t));
+        PTY_ASSERT(r.t, pty_settle(r.t));
+        if (way.exit_code) {
+            PTY_EXPECT(r.t, r.t.exit_status->exited);
+            PTY_EXPECT_EQ(r.t, r.t.exit_status->code, *way.exit_code);
+        } else {
+            PTY_EXPECT(r.t, !r.t.exit_status->exited);
+            PTY_EXPECT_EQ(r.t, r.t.exit_status->signal, way.signal);
+        }
+        if (way.launch == Launch::stdin_empty) {
+            PTY_EXPECT_EQ(r.t, pty_find(r.t, pause_text).row, 0);
+        }
+        if (way.launch == Launch::stdout_file) {
+            EXPECT_FALSE(file_holds(r, pause_text));
+            PTY_EXPECT_EQ(r.t, pty_find(r.t, pause_text).row, 0);
+        }
+        ASSERT_TRUE(r.t.termios_after_valid);
+        EXPECT_EQ(termios_diff(r.t.termios_before, r.t.termios_after), "");
+        std::string shown = pty_dump(r.t);
+        EXPECT_EQ(left_differently(r.t), "") << shown;
     }
+}
+
+TEST(WaysOut, FromACookedPty) {
+    each_way_out("cooked pty", std::nullopt);
+}
+
+TEST(WaysOut, FromAnAlteredPty) {
+    each_way_out("altered pty", altered_termios());
 }
 
 }  // namespace
