@@ -230,6 +230,20 @@ void killed_while_stopped(ProgramRun& r) {
     kill(r.t.pid, SIGCONT);
 }
 
+// The terminal goes away while the program is stopped: the kernel's SIGHUP
+// and SIGCONT must end it, not leave it behind.
+void gone_while_stopped(ProgramRun& r) {
+    send_signal(r, SIGTSTP);
+    PTY_ASSERT(r.t, pty_wait_until(r.t, [&](PtyTerminal& t) {
+                   return process_state(r.program) == 'T' && process_state(t.pid) == 'T';
+               }));
+    hang_up(r.t);
+    PTY_ASSERT(r.t, pty_wait_until(r.t, [&](PtyTerminal&) {
+                   char state = process_state(r.program);
+                   return state == 'Z' || state == '?';
+               }));
+}
+
 struct WayOut {
     const char* name;
     Launch launch;
@@ -289,6 +303,8 @@ const std::vector<WayOut>& ways_out() {
          true},
         {"terminal gone, SIGHUP ignored", Launch::hangup_ignored,
          [](ProgramRun& r) { hang_up(r.t); }, 0, 0, true},
+        {"terminal gone while stopped", Launch::stopping_job_shell, gone_while_stopped, 0, SIGHUP,
+         true},
         {"terminal gone in the pause", Launch::plain,
          [](ProgramRun& r) {
              pty_ctrl(r.t, 'c');
