@@ -118,11 +118,13 @@ std::string left_differently(PtyTerminal& t) {
 }
 
 enum class Launch {
-    plain,               // the program itself, on the pty
-    stdin_empty,         // standard input from an empty file, output on the pty
-    stdout_file,         // standard output to a file, keys from the pty
-    hangup_ignored,      // SIGHUP ignored from the start, as nohup leaves it
-    job_shell,           // a child of a job-control shell, so it can really stop
+    plain,           // the program itself, on the pty
+    stdin_empty,     // standard input from an empty file, output on the pty
+    stdout_file,     // standard output to a file, keys from the pty
+    hangup_ignored,  // SIGHUP ignored from the start, as nohup leaves it
+    // The pty's own child leads an orphaned process group, where the kernel
+    // drops SIGTSTP; a job-control shell's child can really stop.
+    job_shell,
     stopping_job_shell,  // the same, and the shell stops itself when the program does
 };
 
