@@ -19,6 +19,7 @@ struct Drawing {
     TerminalRenderer renderer;
     std::string frame;
     std::string restore;
+    bool given_back = false;  // stopped: the terminal is someone else's until taken again
 };
 
 Drawing drawing;
@@ -118,7 +119,7 @@ void draw_note_resize() {
 }
 
 void draw_give_back() {
-    if (!can_draw()) return;
+    if (!can_draw() || drawing.given_back) return;
     drawing.frame.clear();
     // A program that never showed anything leaves the terminal as it was.
     if (drawing.renderer.taken_over || !screen_untouched()) {
@@ -128,9 +129,11 @@ void draw_give_back() {
     send(drawing.frame);
     renderer_given_back(drawing.renderer);
     signals_set_restore_bytes(nullptr, 0);
+    drawing.given_back = true;
 }
 
 void draw_take_again() {
+    drawing.given_back = false;
     draw_note_resize();
     renderer_invalidate(drawing.renderer);
     update_restore_bytes();

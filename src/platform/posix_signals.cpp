@@ -179,6 +179,9 @@ void signals_act() {
         stop_requested = 0;
         stop();
     }
+    // Ended while stopped (a shell's kill sends SIGCONT with it): taking the
+    // terminal back from the background would only stop us again.
+    if (end_signal != 0) end_by_signal(end_signal);
     if (continued != 0) {
         continued = 0;
         terminal_enter_raw();
