@@ -8,8 +8,11 @@
 // - an accepted text is a run of the line's own bytes;
 // - the same line gives the same verdict and values twice;
 // - an integer line of plain digits (optional sign) is its own value, or
-//   Overflow beyond 16 bits; a text line without comma or quote is itself,
-//   leading blanks and trailing spaces removed;
+//   Overflow beyond 16 bits; one with a point and at most 15 significant
+//   digits is its value rounded, ties to even; &H, &O or & with a sign and
+//   digits is the 16-bit pattern, or a 32-bit value in range; a text line
+//   without comma or quote is itself, leading blanks and trailing spaces
+//   removed;
 // - blanks around an integer entry change nothing;
 // - items are independent: when a comma-free line A and a line B each convert
 //   alone, "A,B" converts to both for two integer items.
@@ -17,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -107,6 +111,91 @@ void check_plain_integer(std::string_view line, const Outcome& outcome) {
     }
 }
 
+void expect_value(const Outcome& outcome, std::optional<long> value) {
+    if (value) {
+        FUZZ_CHECK(accepted(outcome));
+        FUZZ_CHECK(outcome.held.integers[0] == *value);
+    } else {
+        FUZZ_CHECK(outcome.check.verdict == LineVerdict::conversion_error);
+        FUZZ_CHECK(outcome.check.error == 6);
+    }
+}
+
+std::optional<long> in_range(long value) {
+    if (value < -32768 || value > 32767) return std::nullopt;
+    return value;
+}
+
+// Sign, digits and one point, at most 15 significant digits: a double holds
+// it closely enough that rounding it exactly, ties to even, is the rule.
+void check_plain_real(std::string_view line, const Outcome& outcome) {
+    size_t start = !line.empty() && (line[0] == '-' || line[0] == '+') ? 1 : 0;
+    size_t point = line.find('.', start);
+    if (point == std::string_view::npos || line.find('.', point + 1) != std::string_view::npos) {
+        return;
+    }
+    uint64_t digits = 0;
+    int significant = 0;
+    int after_point = 0;
+    for (size_t i = start; i < line.size(); ++i) {
+        if (i == point) continue;
+        if (line[i] < '0' || line[i] > '9') return;
+        if (digits == 0 && line[i] == '0' && i > point) {
+            ++after_point;  // a leading zero behind the point
+            continue;
+        }
+        if (digits != 0 || line[i] != '0') ++significant;
+        if (significant > 15) return;
+        digits = digits * 10 + static_cast<uint64_t>(line[i] - '0');
+        if (i > point) ++after_point;
+    }
+    long rounded = 0;
+    if (after_point <= 17) {
+        uint64_t scale = 1;
+        for (int i = 0; i < after_point; ++i) scale *= 10;
+        uint64_t whole = digits / scale;
+        uint64_t twice_rest = digits % scale * 2;
+        if (twice_rest > scale || (twice_rest == scale && whole % 2 == 1)) ++whole;
+        if (whole > 40000) whole = 40000;
+        rounded = static_cast<long>(whole);
+    }
+    expect_value(outcome, in_range(line[0] == '-' ? -rounded : rounded));
+}
+
+// An ampersand, H or O or nothing, a sign, digits of the base, nothing else.
+void check_plain_radix(std::string_view line, const Outcome& outcome) {
+    if (line.empty() || line[0] != '&') return;
+    size_t at = 1;
+    int base = 8;
+    if (at < line.size() && (line[at] == 'H' || line[at] == 'h')) {
+        base = 16, ++at;
+    } else if (at < line.size() && (line[at] == 'O' || line[at] == 'o')) {
+        ++at;
+    }
+    bool negative = false;
+    if (at < line.size() && (line[at] == '+' || line[at] == '-')) negative = line[at++] == '-';
+    uint64_t digits = 0;
+    bool too_big = false;
+    for (; at < line.size(); ++at) {
+        char c = line[at];
+        int d = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                       : 99;
+        if (d >= base) return;
+        digits = digits * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
+        too_big = too_big || digits > 0xFFFFFFFFULL;
+        digits &= 0xFFFFFFFFULL;
+    }
+    if (too_big) return expect_value(outcome, std::nullopt);
+    uint32_t pattern = static_cast<uint32_t>(digits);
+    if (negative) pattern = 0U - pattern;
+    if ((pattern >> 16) == 0) {
+        return expect_value(outcome, static_cast<int16_t>(static_cast<uint16_t>(pattern)));
+    }
+    expect_value(outcome, in_range(static_cast<int32_t>(pattern)));
+}
+
 void check_plain_text(std::string_view line, const Outcome& outcome) {
     if (line.find_first_of(",\"") != std::string_view::npos) return;
     size_t first = line.find_first_not_of(" \t\n");
@@ -133,6 +222,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     Outcome integer = check(line, one_integer);
     check_plain_integer(line, integer);
+    check_plain_real(line, integer);
+    check_plain_radix(line, integer);
 
     Outcome text = check(line, one_text);
     FUZZ_CHECK(text.check.verdict != LineVerdict::conversion_error);

@@ -4,8 +4,9 @@
 // Input: byte 0 chooses an environment entry (bit 0), its name ("NO87=",
 // "no87=", "NO87", "NO870=" by bits 1-2), another entry before it (bit 3)
 // and a read failure after the input (bits 4-6: none, EIO, EACCES, ENXIO,
-// ETIMEDOUT); with the entry, byte 1 gives the length (bits 0-5) of its value,
-// which follows. The rest, at most 4096 bytes, is standard input.
+// ETIMEDOUT) and output to the screen instead (bit 7); with the entry, byte 1
+// gives the length (bits 0-5) of its value, which follows. The rest, at most
+// 4096 bytes, is standard input.
 //
 // Oracle. The program must end through the host with exit code 0, nothing
 // else escaping. The stream must then be, exactly:
@@ -28,6 +29,9 @@
 //   LF as the last bytes, the message the one for the end of the input or
 //   the chosen read failure.
 // The bytes an entry sends are only ones that line entry stores.
+// With output on the screen the stream stays empty, the console cursor stays
+// on the screen, and the screen shows the last prompt of an ordinary end or
+// the report line at the start of a row.
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
@@ -316,6 +320,32 @@ void check_dialogue(Run& run) {
     FUZZ_CHECK(s.at_end());
 }
 
+bool some_row_starts(std::string_view text) {
+    for (int row = 1; row <= console.screen_rows; ++row) {
+        if (test_host_row(row).starts_with(text)) return true;
+    }
+    return false;
+}
+
+void check_screen_end(const ReadFailure& failure) {
+    FUZZ_CHECK(test_host_stream().empty());
+    FUZZ_CHECK(console.cursor_row >= 1 && console.cursor_row <= console.screen_rows);
+    FUZZ_CHECK(console.cursor_column >= 1 && console.cursor_column <= console.line_width + 1);
+    if (frame.exit_reason == 0) {
+        FUZZ_CHECK(some_row_starts(answer_prompt));
+    } else if (frame.exit_reason != 0x800D) {
+        FUZZ_CHECK(frame.exit_reason == failure.error);
+        for (DialogueCall call :
+             {DialogueCall::wis_input, DialogueCall::int_input, DialogueCall::answer_input}) {
+            if (some_row_starts(std::string(failure.message) + " in module VORLINE  at address " +
+                                location_text(call))) {
+                return;
+            }
+        }
+        FUZZ_CHECK(false);
+    }
+}
+
 // What start-up shows for the environment.
 std::string no87_line(const std::string& entry) {
     std::string_view text = entry.c_str();  // an entry ends at its first zero byte
@@ -334,7 +364,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t at = 1;
     TestHostOptions options;
     options.input_redirected = true;
-    options.output_redirected = true;
+    options.output_redirected = (choice & 0x80) == 0;
     if ((choice & 0x08) != 0) options.environment.push_back("PATH=/bin");
     std::string entry;
     if ((choice & 0x01) != 0 && at < size) {
@@ -370,6 +400,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(ended);
     FUZZ_CHECK(!error_catcher);
 
+    if (!options.output_redirected) {
+        check_screen_end(failure);
+        return 0;
+    }
     Run run{{test_host_stream()}, &failure};
     std::string shown = no87_line(entry);
     run.stream.expect(shown);
