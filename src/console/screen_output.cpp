@@ -52,6 +52,30 @@ bool put_text_whole(std::string_view text) {
     return true;
 }
 
+// What put_on_stream does character by character, with the runs between
+// line ends copied whole.
+void put_text_on_stream(std::string_view text) {
+    console.escape_held = false;
+    size_t column = console.stream_column;
+    size_t run = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<uint8_t>(text[i]);
+        if (c >= 32) {
+            ++column;
+            continue;
+        }
+        if (c != 0 && c != 13 && c != 10) continue;
+        stream_write(text.data() + run, i - run);
+        run = i + 1;
+        if (c != 0) {
+            stream_write("\r\n", 2);
+            column = 1;
+        }
+    }
+    stream_write(text.data() + run, text.size() - run);
+    console.stream_column = static_cast<uint8_t>(std::min<size_t>(column, 255));
+}
+
 }  // namespace
 
 void fit_item(unsigned length) {
@@ -96,7 +120,13 @@ void put_char(uint8_t character) {
 }
 
 void put_text(std::string_view text) {
-    if (text.empty() || put_text_whole(text)) return;
+    if (text.empty()) return;
+    // Typing echo and the escape of entry mode are the character path's.
+    if (console.output_redirected && !console.entry_typing_echo && !console.entry_display_mode) {
+        put_text_on_stream(text);
+        return;
+    }
+    if (put_text_whole(text)) return;
     for (char c : text) put_char(static_cast<uint8_t>(c));
 }
 

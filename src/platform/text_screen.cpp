@@ -1,5 +1,7 @@
 #include "platform/text_screen.h"
 
+#include <algorithm>
+
 #include "platform/host.h"
 
 namespace vorline {
@@ -13,11 +15,17 @@ void screen_reset(int rows, int columns) {
 }
 
 void screen_fill(int top, int left, int bottom, int right, uint8_t character, uint8_t attribute) {
-    for (int row = top; row <= bottom; ++row) {
-        for (int column = left; column <= right; ++column) {
-            text_screen.cells[row][column] = {character, attribute};
-        }
+    if (top > bottom || left > right) return;
+    // Whole rows lie end to end: one run, as the clear on every pass does.
+    const ScreenCell cell{character, attribute};
+    auto width = static_cast<size_t>(right - left + 1);
+    if (width == screen_max_columns) {
+        std::fill_n(&text_screen.cells[top][0], width * static_cast<size_t>(bottom - top + 1),
+                    cell);
+        return;
     }
+    for (int row = top; row <= bottom; ++row)
+        std::fill_n(&text_screen.cells[row][left], width, cell);
 }
 
 static void note_scroll(int top, int left, int bottom, int right) {
@@ -50,7 +58,9 @@ void screen_set_cursor(int row, int column) {
     text_screen.cursor_column = column;
 }
 
-void screen_set_cursor_shape(CursorShape shape) { text_screen.cursor_shape = shape; }
+void screen_set_cursor_shape(CursorShape shape) {
+    text_screen.cursor_shape = shape;
+}
 
 void screen_teletype(uint8_t character) {
     TextScreen& s = text_screen;
