@@ -1,6 +1,7 @@
 #include "platform/terminal_renderer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/cp437_glyphs.h"
 
@@ -225,13 +226,20 @@ void scroll_terminal(TerminalRenderer& r, const TextScreen& screen, std::string&
             r.shown[row][column] =
                 row + lines <= bottom ? r.shown[row + lines][column] : blank_cell;
         }
+        r.drawn_from_valid[row] = false;
     }
 }
 
 void draw_changed_cells(TerminalRenderer& r, const TextScreen& screen, std::string& out) {
     const bool utf8 = r.profile.utf8;
+    const auto row_bytes = static_cast<size_t>(r.view.columns) * sizeof(ScreenCell);
     for (int row = 0; row < r.view.rows; ++row) {
         const ScreenCell* source = screen.cells[screen_row_of(r.view, screen, row)];
+        if (r.drawn_from_valid[row] && std::memcmp(r.drawn_from[row], source, row_bytes) == 0) {
+            continue;
+        }
+        std::memcpy(r.drawn_from[row], source, row_bytes);
+        r.drawn_from_valid[row] = true;
         ScreenCell* shown = r.shown[row];
         for (int column = 0; column < r.view.columns; ++column) {
             ScreenCell want = drawn_form(source[column], utf8);
@@ -302,6 +310,7 @@ void render_frame(TerminalRenderer& r, TextScreen& screen, std::string& out) {
         r.cursor_row = 0;
         r.cursor_column = 0;
         for (auto& row : r.shown) std::fill(std::begin(row), std::end(row), blank_cell);
+        std::fill(std::begin(r.drawn_from_valid), std::end(r.drawn_from_valid), false);
         r.taken_over = true;
         r.repaint = false;
     } else if (keep_rows) {

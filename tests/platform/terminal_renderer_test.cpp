@@ -436,6 +436,22 @@ TEST_F(RendererTest, ScrollOnAShorterTerminalScrollsTheVisibleWindowRows) {
     expect_row(23, 24);
 }
 
+// A row that scrolled away and came back to its old cells is drawn again:
+// the terminal row now shows what scrolled into it.
+TEST_F(RendererTest, ARowRestoredAfterAScrollIsDrawnAgain) {
+    start(25, 80, 25, 80);
+    put(0, 0, "first");
+    put(1, 0, "second");
+    screen_set_cursor_shape(CursorShape::hidden);
+    frame();
+    screen_scroll_up(0, 0, 23, 79, 0x07);
+    put(0, 0, "first ");
+    frame();
+    for (int r = 0; r < 25; ++r) expect_row(r, r);
+    // Nothing changed since: nothing to send.
+    EXPECT_EQ(frame(), "");
+}
+
 TEST_F(RendererTest, MixedScrollsAreDrawnByComparingCells) {
     start(25, 80, 25, 80);
     for (int r = 0; r < 24; ++r) put(r, 0, "line " + std::to_string(r));
