@@ -57,6 +57,14 @@ bool put_text_whole(std::string_view text) {
 void put_text_on_stream(std::string_view text) {
     console.escape_held = false;
     size_t column = console.stream_column;
+    // Nearly every text has no control code at all: one pass finds that out.
+    uint8_t lowest = 0xFF;
+    for (char c : text) lowest = std::min(lowest, static_cast<uint8_t>(c));
+    if (lowest >= 32) {
+        stream_write(text.data(), text.size());
+        console.stream_column = static_cast<uint8_t>(std::min<size_t>(column + text.size(), 255));
+        return;
+    }
     size_t run = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         auto c = static_cast<uint8_t>(text[i]);
