@@ -52,35 +52,34 @@ bool put_text_whole(std::string_view text) {
     return true;
 }
 
-// What put_on_stream does character by character, with the runs between
-// line ends copied whole.
-void put_text_on_stream(std::string_view text) {
-    console.escape_held = false;
+// What put_on_stream does for each of the bytes, with the runs between line
+// ends copied whole.
+void put_bytes_on_stream(const char* bytes, size_t count) {
     size_t column = console.stream_column;
     // Nearly every text has no control code at all: one pass finds that out.
     uint8_t lowest = 0xFF;
-    for (char c : text) lowest = std::min(lowest, static_cast<uint8_t>(c));
+    for (size_t i = 0; i < count; ++i) lowest = std::min(lowest, static_cast<uint8_t>(bytes[i]));
     if (lowest >= 32) {
-        stream_write(text.data(), text.size());
-        console.stream_column = static_cast<uint8_t>(std::min<size_t>(column + text.size(), 255));
+        stream_write(bytes, count);
+        console.stream_column = static_cast<uint8_t>(std::min<size_t>(column + count, 255));
         return;
     }
     size_t run = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        auto c = static_cast<uint8_t>(text[i]);
+    for (size_t i = 0; i < count; ++i) {
+        auto c = static_cast<uint8_t>(bytes[i]);
         if (c >= 32) {
             ++column;
             continue;
         }
         if (c != 0 && c != 13 && c != 10) continue;
-        stream_write(text.data() + run, i - run);
+        stream_write(bytes + run, i - run);
         run = i + 1;
         if (c != 0) {
             stream_write("\r\n", 2);
             column = 1;
         }
     }
-    stream_write(text.data() + run, text.size() - run);
+    stream_write(bytes + run, count - run);
     console.stream_column = static_cast<uint8_t>(std::min<size_t>(column, 255));
 }
 
@@ -131,11 +130,34 @@ void put_text(std::string_view text) {
     if (text.empty()) return;
     // Typing echo and the escape of entry mode are the character path's.
     if (console.output_redirected && !console.entry_typing_echo && !console.entry_display_mode) {
-        put_text_on_stream(text);
+        console.escape_held = false;
+        put_bytes_on_stream(text.data(), text.size());
         return;
     }
     if (put_text_whole(text)) return;
     for (char c : text) put_char(static_cast<uint8_t>(c));
+}
+
+void put_entry_text(const uint8_t* characters, size_t count) {
+    bool to_stream = console.output_redirected && !console.entry_typing_echo;
+    bool nowhere =
+        console.output_redirected && console.entry_typing_echo && console.input_redirected;
+    if (!console.entry_display_mode || !(to_stream || nowhere)) {
+        for (size_t i = 0; i < count; ++i) {
+            put_char(characters[i]);
+            if (characters[i] == 0xFF) put_char(characters[i]);
+        }
+        return;
+    }
+    // A doubled 255 leaves escape_held as it was and shows one 255; any other
+    // character clears it. Neither depends on escape_held.
+    for (size_t i = 0; i < count; ++i) {
+        if (characters[i] != 0xFF) {
+            console.escape_held = false;
+            break;
+        }
+    }
+    if (to_stream) put_bytes_on_stream(reinterpret_cast<const char*>(characters), count);
 }
 
 void new_line() {
