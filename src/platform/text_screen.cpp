@@ -1,6 +1,8 @@
 #include "platform/text_screen.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "platform/host.h"
 
@@ -14,14 +16,27 @@ void screen_reset(int rows, int columns) {
     text_screen.columns = columns;
 }
 
+// The usual blank, ready to be copied: a clear of the window on every pass
+// then costs one block copy.
+constexpr auto blank_screen = [] {
+    std::array<ScreenCell, screen_max_rows * screen_max_columns> cells{};
+    cells.fill(ScreenCell{' ', 0x07});
+    return cells;
+}();
+
 void screen_fill(int top, int left, int bottom, int right, uint8_t character, uint8_t attribute) {
     if (top > bottom || left > right) return;
-    // Whole rows lie end to end: one run, as the clear on every pass does.
+    // Whole rows lie end to end: one run.
     const ScreenCell cell{character, attribute};
     auto width = static_cast<size_t>(right - left + 1);
     if (width == screen_max_columns) {
-        std::fill_n(&text_screen.cells[top][0], width * static_cast<size_t>(bottom - top + 1),
-                    cell);
+        size_t count = width * static_cast<size_t>(bottom - top + 1);
+        if (character == ' ' && attribute == 0x07) {
+            std::memcpy(&text_screen.cells[top][0], blank_screen.data(),
+                        count * sizeof(ScreenCell));
+        } else {
+            std::fill_n(&text_screen.cells[top][0], count, cell);
+        }
         return;
     }
     for (int row = top; row <= bottom; ++row)
