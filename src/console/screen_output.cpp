@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "console/console_state.h"
 #include "console/screen_primitives.h"
@@ -52,14 +53,28 @@ bool put_text_whole(std::string_view text) {
     return true;
 }
 
+// Any byte below 32, eight at a time: a byte below 32 borrows into its top
+// bit, and one at 128 or above is ruled out by its own top bit.
+bool has_control_code(const char* bytes, size_t count) {
+    constexpr uint64_t ones = 0x0101010101010101u;
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes + i, sizeof word);
+        if (((word - ones * 32) & ~word & ones * 0x80) != 0) return true;
+    }
+    for (; i < count; ++i) {
+        if (static_cast<uint8_t>(bytes[i]) < 32) return true;
+    }
+    return false;
+}
+
 // What put_on_stream does for each of the bytes, with the runs between line
 // ends copied whole.
 void put_bytes_on_stream(const char* bytes, size_t count) {
     size_t column = console.stream_column;
     // Nearly every text has no control code at all: one pass finds that out.
-    uint8_t lowest = 0xFF;
-    for (size_t i = 0; i < count; ++i) lowest = std::min(lowest, static_cast<uint8_t>(bytes[i]));
-    if (lowest >= 32) {
+    if (!has_control_code(bytes, count)) {
         stream_write(bytes, count);
         console.stream_column = static_cast<uint8_t>(std::min<size_t>(column + count, 255));
         return;
