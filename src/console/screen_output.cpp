@@ -53,32 +53,32 @@ bool put_text_whole(std::string_view text) {
     return true;
 }
 
-// Any byte below 32, eight at a time: a byte below 32 borrows into its top
-// bit, and one at 128 or above is ruled out by its own top bit.
-bool has_control_code(const char* bytes, size_t count) {
+// Any byte below 32 in the eight of a word: a byte below 32 borrows into its
+// top bit, and one at 128 or above is ruled out by its own top bit.
+bool word_has_control_code(const char* bytes) {
     constexpr uint64_t ones = 0x0101010101010101u;
-    size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        uint64_t word = 0;
-        std::memcpy(&word, bytes + i, sizeof word);
-        if (((word - ones * 32) & ~word & ones * 0x80) != 0) return true;
-    }
-    for (; i < count; ++i) {
-        if (static_cast<uint8_t>(bytes[i]) < 32) return true;
-    }
-    return false;
+    uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return ((word - ones * 32) & ~word & ones * 0x80) != 0;
 }
 
-// What put_on_stream does for each of the bytes, with the runs between line
-// ends copied whole.
-void put_bytes_on_stream(const char* bytes, size_t count) {
-    size_t column = console.stream_column;
-    // Nearly every text has no control code at all: one pass finds that out.
-    if (!has_control_code(bytes, count)) {
-        stream_write(bytes, count);
-        console.stream_column = static_cast<uint8_t>(std::min<size_t>(column + count, 255));
-        return;
+bool has_control_code(const char* bytes, size_t count) {
+    if (count < 8) {
+        for (size_t i = 0; i < count; ++i) {
+            if (static_cast<uint8_t>(bytes[i]) < 32) return true;
+        }
+        return false;
     }
+    // The last word may overlap the one before it.
+    for (size_t i = 0; i + 8 < count; i += 8) {
+        if (word_has_control_code(bytes + i)) return true;
+    }
+    return word_has_control_code(bytes + count - 8);
+}
+
+// The runs between line ends copied whole, the line ends as CR LF.
+[[gnu::noinline]] void put_controlled_bytes_on_stream(const char* bytes, size_t count) {
+    size_t column = console.stream_column;
     size_t run = 0;
     for (size_t i = 0; i < count; ++i) {
         auto c = static_cast<uint8_t>(bytes[i]);
@@ -96,6 +96,18 @@ void put_bytes_on_stream(const char* bytes, size_t count) {
     }
     stream_write(bytes + run, count - run);
     console.stream_column = static_cast<uint8_t>(std::min<size_t>(column, 255));
+}
+
+// What put_on_stream does for each of the bytes.
+void put_bytes_on_stream(const char* bytes, size_t count) {
+    // Nearly every text has no control code at all: one pass finds that out.
+    if (has_control_code(bytes, count)) {
+        put_controlled_bytes_on_stream(bytes, count);
+        return;
+    }
+    stream_write(bytes, count);
+    console.stream_column =
+        static_cast<uint8_t>(std::min<size_t>(console.stream_column + count, 255));
 }
 
 }  // namespace
