@@ -205,6 +205,11 @@ TEST_F(StreamTest, BytesAndStreamColumn) {
         {"a\tb\x07\x0c", "a\tb\x07\x0c", 3},  // control codes do not advance the column
         {"\xff\xfe", "\xff\xfe", 3},
         {"Redo from\x01start", "Redo from\x01start", 15},  // past the first eight bytes
+        {"\x01"
+         "bcdefghijklmnopq",
+         "\x01"
+         "bcdefghijklmnopq",
+         17},  // in the first eight only
         {"twelve bytes\r"
          "ab",
          "twelve bytes\r\nab", 3},
