@@ -8,6 +8,8 @@
 // program costs here. Every figure is the median of REPETITIONS runs (7 when not given); the
 // reference runs alternate with the measured ones, so both see the same load.
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -26,7 +28,8 @@ namespace {
 struct RunResult {
     double seconds = 0;  // wall time from fork to reaping
     double cpu_seconds = 0;
-    long max_rss_kb = 0;  // ru_maxrss of the child
+    long max_rss_kb = 0;  // VmHWM at its exit
+    long anon_kb = 0;     // RssAnon at its exit
     bool exited_zero = false;
 };
 
@@ -43,6 +46,22 @@ std::string path_in_scratch(const std::string& name) {
     std::exit(1);
 }
 
+// Peak resident memory of the program itself, read at its exit: ru_maxrss
+// would also count the copy of this process that fork made before exec.
+// Anonymous memory is the program's own; file pages (libc, the binary) vary
+// a little from run to run with the page cache.
+void read_memory(pid_t pid, RunResult& r) {
+    std::string path = "/proc/" + std::to_string(pid) + "/status";
+    FILE* status = std::fopen(path.c_str(), "r");
+    if (status == nullptr) return;
+    char line[256];
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::strncmp(line, "VmHWM:", 6) == 0) r.max_rss_kb = std::atol(line + 6);
+        if (std::strncmp(line, "RssAnon:", 8) == 0) r.anon_kb = std::atol(line + 8);
+    }
+    std::fclose(status);
+}
+
 RunResult run(const std::string& program, const std::string& input, const std::string& output) {
     unlink(output.c_str());  // a truncation would cost the measured run
     auto start = std::chrono::steady_clock::now();
@@ -56,20 +75,36 @@ RunResult run(const std::string& program, const std::string& input, const std::s
         dup2(in, 0);
         dup2(out, 1);
         dup2(null, 2);
+        // Stopped at exec and again at exit, where its memory can be read.
+        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
+    RunResult r;
     int status = 0;
     rusage usage{};
-    while (wait4(pid, &status, 0, &usage) < 0) {
-        if (errno != EINTR) fail("wait4");
+    bool options_set = false;
+    for (;;) {
+        if (wait4(pid, &status, 0, &usage) < 0) {
+            if (errno == EINTR) continue;
+            fail("wait4");
+        }
+        if (WIFEXITED(status) || WIFSIGNALED(status)) break;
+        int signal = 0;
+        if (!options_set) {
+            ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
+            options_set = true;
+        } else if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+            read_memory(pid, r);
+        } else if (WIFSTOPPED(status)) {
+            signal = WSTOPSIG(status);  // not ours: delivered as it came
+        }
+        ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(signal)));
     }
     std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    RunResult r;
     r.seconds = took.count();
     r.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-    r.max_rss_kb = usage.ru_maxrss;
     r.exited_zero = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return r;
 }
@@ -131,12 +166,13 @@ std::string make_passes(long passes) {
 std::string make_long_line(long megabytes) {
     std::string path = path_in_scratch("line_" + std::to_string(megabytes) + "mb.in");
     FileWriter file(path);
-    std::string block(1 << 20, '7');
+    std::string block(1000000, '7');
     for (long i = 0; i < megabytes; ++i) file.add(block);
     return path;
 }
 
-// count entries that are rejected ("Redo from start"), 10 bytes each.
+// count entries that are rejected ("Redo from start"), 10 bytes each: a
+// million of them are 10 MB.
 std::string make_rejected(long count) {
     std::string path = path_in_scratch("rejected_" + std::to_string(count) + ".in");
     FileWriter file(path);
@@ -148,11 +184,13 @@ struct Series {
     std::vector<double> seconds;
     std::vector<double> cpu;
     std::vector<double> rss_kb;
+    std::vector<double> anon_kb;
     bool all_zero = true;
     void add(const RunResult& r) {
         seconds.push_back(r.seconds);
         cpu.push_back(r.cpu_seconds);
         rss_kb.push_back(static_cast<double>(r.max_rss_kb));
+        anon_kb.push_back(static_cast<double>(r.anon_kb));
         all_zero = all_zero && r.exited_zero;
     }
 };
@@ -188,20 +226,17 @@ void batch(const std::string& program) {
 
     std::printf("input %ld bytes, output %ld bytes, %d runs each, medians\n", file_size(big_input),
                 output_bytes, repetitions);
-    std::printf("  %-34s %8.3f s wall %8.3f s cpu %7.0f KB peak RSS\n", "vorline, 1,000,000 passes",
-                median(big.seconds), median(big.cpu), median(big.rss_kb));
-    std::printf("  %-34s %8.3f s wall %8.3f s cpu %7.0f KB peak RSS\n",
-                "cat, same bytes (reference)", median(cat.seconds), median(cat.cpu),
-                median(cat.rss_kb));
-    std::printf("  %-34s %8.2f x (median of per-run ratios; %.2f x of medians)\n",
+    auto row = [](const char* name, const Series& s) {
+        std::printf("  %-34s %7.3f s wall %7.3f s cpu %6.0f KB peak RSS (%4.0f KB anonymous)\n",
+                    name, median(s.seconds), median(s.cpu), median(s.rss_kb), median(s.anon_kb));
+    };
+    row("vorline, 1,000,000 passes", big);
+    row("cat, the same bytes (reference)", cat);
+    std::printf("  %-34s %7.2f x (median of the runs' ratios; %.2f x of the medians)\n",
                 "vorline / cat, wall", median(ratios), median(big.seconds) / median(cat.seconds));
-    std::printf("  %-34s %8.3f us wall per pass\n", "vorline, per pass",
-                median(big.seconds) * 1e6 / 1000000);
-    std::printf("  %-34s %8.3f s wall %8.3f s cpu %7.0f KB peak RSS\n", "vorline, 1,000 passes",
-                median(small.seconds), median(small.cpu), median(small.rss_kb));
-    std::printf("  %-34s %8.3f s wall %8.3f s cpu %7.0f KB peak RSS\n",
-                "empty C++ program (RSS baseline)", median(empty.seconds), median(empty.cpu),
-                median(empty.rss_kb));
+    std::printf("  %-34s %7.3f us wall\n", "vorline, per pass", median(big.seconds));
+    row("vorline, 1,000 passes", small);
+    row("empty C++ program (RSS baseline)", empty);
     std::printf("  exit codes all 0: %s\n", big.all_zero && small.all_zero ? "yes" : "NO");
     unlink(small_input.c_str());
     unlink(big_input.c_str());
@@ -209,34 +244,41 @@ void batch(const std::string& program) {
     unlink(out.c_str());
 }
 
-void growth_row(const char* name, const std::string& program, const std::string& input, double unit,
-                const char* unit_name) {
+// per_unit: the number of entries, for a time per entry; 0 for none.
+void growth_row(const char* name, const std::string& program, const std::string& input,
+                long per_unit) {
     std::string out = path_in_scratch("out");
     Series s;
     for (int i = 0; i < repetitions; ++i) s.add(run(program, input, out));
-    double megabytes = static_cast<double>(file_size(input)) / (1 << 20);
-    std::printf("  %-30s %8.3f s wall %7.1f ms/MB %8.2f %s %7.0f KB peak RSS  out %ld B%s\n", name,
-                median(s.seconds), median(s.seconds) * 1e3 / megabytes,
-                median(s.seconds) * 1e6 / unit, unit_name, median(s.rss_kb), file_size(out),
-                s.all_zero ? "" : "  EXIT CODE NOT 0");
+    double megabytes = static_cast<double>(file_size(input)) / 1e6;
+    std::printf("  %-32s %7.3f s wall %7.2f ms/MB", name, median(s.seconds),
+                median(s.seconds) * 1e3 / megabytes);
+    if (per_unit > 0) {
+        std::printf(" %6.3f us/entry", median(s.seconds) * 1e6 / static_cast<double>(per_unit));
+    } else {
+        std::printf("                ");
+    }
+    std::printf(" %5.0f KB peak RSS (%4.0f KB anon)  output %ld B%s\n", median(s.rss_kb),
+                median(s.anon_kb), file_size(out), s.all_zero ? "" : "  EXIT CODE NOT 0");
     unlink(out.c_str());
 }
 
 void growth(const std::string& program) {
-    std::printf("== Growth: time per MB of input and peak memory at two sizes, %d runs, medians\n",
-                repetitions);
+    std::printf(
+        "== Growth: time per MB of input (MB = 10^6 B) and peak memory at two sizes, "
+        "%d runs, medians\n",
+        repetitions);
     for (long mb : {10L, 100L}) {
         std::string input = make_long_line(mb);
-        std::string name = "entry line " + std::to_string(mb) + " MB, no end";
-        growth_row(name.c_str(), program, input, static_cast<double>(mb), "ms/MB  ");
-        if (mb == 100)
-            growth_row("cat, same input (reference)", cat_program, input, 100.0, "ms/MB  ");
+        std::string name = "entry line of " + std::to_string(mb) + " MB, no end";
+        growth_row(name.c_str(), program, input, 0);
+        if (mb == 100) growth_row("cat, the same 100 MB (reference)", cat_program, input, 0);
         unlink(input.c_str());
     }
-    for (long count : {100000L, 1000000L}) {
+    for (long count : {1000000L, 10000000L}) {
         std::string input = make_rejected(count);
-        std::string name = std::to_string(count) + " rejected entries";
-        growth_row(name.c_str(), program, input, static_cast<double>(count), "us/entry");
+        std::string name = std::to_string(count / 1000000) + ",000,000 rejected entries";
+        growth_row(name.c_str(), program, input, count);
         unlink(input.c_str());
     }
 }
