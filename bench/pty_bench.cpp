@@ -234,6 +234,27 @@ std::string letters(size_t count, size_t offset = 0) {
 
 // --- Latency ---------------------------------------------------------------
 
+// Nanoseconds on a CPU so far, and context switches (each one a wake-up).
+struct CpuUse {
+    double ns = 0;
+    long switches = 0;
+};
+
+CpuUse cpu_use(pid_t pid) {
+    CpuUse use;
+    std::ifstream sched("/proc/" + std::to_string(pid) + "/schedstat");
+    sched >> use.ns;
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("voluntary_ctxt_switches:") ||
+            line.starts_with("nonvoluntary_ctxt_switches:")) {
+            use.switches += std::atol(line.substr(line.find(':') + 1).c_str());
+        }
+    }
+    return use;
+}
+
 void latency() {
     constexpr int block = 50;  // keys per entry, then the entry is emptied
     int blocks = std::max(1, 1000 / block);
@@ -248,6 +269,7 @@ void latency() {
         settle(programs[p]);
     }
     std::vector<double> samples[2];
+    CpuUse before[2] = {cpu_use(programs[0].pid), cpu_use(programs[1].pid)};
     for (int b = 0; b < blocks; ++b) {
         // The two take turns, so both see the same load on the machine.
         for (int p = 0; p < 2; ++p) {
@@ -268,6 +290,12 @@ void latency() {
             settle(c);
         }
     }
+    double cpu_per_key[2];
+    for (int p = 0; p < 2; ++p) {
+        // Includes emptying the entry after every block of keys.
+        cpu_per_key[p] = (cpu_use(programs[p].pid).ns - before[p].ns) / 1e3 /
+                         static_cast<double>(samples[p].size());
+    }
     for (Child& c : programs) stop(c);
     double m0 = median(samples[0]);
     double m1 = median(samples[1]);
@@ -275,11 +303,11 @@ void latency() {
         "== Keystroke latency: one key written to the pty until its echo is read back, "
         "%zu keys each, %dx%d pty\n",
         samples[0].size(), pty_rows, pty_columns);
-    std::printf("  %-40s median %7.1f us  p99 %7.1f us\n", "vorline", m0,
-                percentile(samples[0], 99));
-    std::printf("  %-40s median %7.1f us  p99 %7.1f us\n", "bash --norc -i (reference)", m1,
-                percentile(samples[1], 99));
-    std::printf("  %-40s %7.2f x\n", "vorline / bash, medians", m0 / m1);
+    std::printf("  %-32s median %6.1f us  p99 %6.1f us  CPU %5.1f us per key\n", "vorline", m0,
+                percentile(samples[0], 99), cpu_per_key[0]);
+    std::printf("  %-32s median %6.1f us  p99 %6.1f us  CPU %5.1f us per key\n",
+                "bash --norc -i (reference)", m1, percentile(samples[1], 99), cpu_per_key[1]);
+    std::printf("  %-32s %6.2f x\n", "vorline / bash, medians", m0 / m1);
 }
 
 // --- Bytes per action ------------------------------------------------------
@@ -424,27 +452,6 @@ void bytes() {
 }
 
 // --- Idle ------------------------------------------------------------------
-
-// Nanoseconds on a CPU so far, and context switches (each one a wake-up).
-struct CpuUse {
-    double ns = 0;
-    long switches = 0;
-};
-
-CpuUse cpu_use(pid_t pid) {
-    CpuUse use;
-    std::ifstream sched("/proc/" + std::to_string(pid) + "/schedstat");
-    sched >> use.ns;
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with("voluntary_ctxt_switches:") ||
-            line.starts_with("nonvoluntary_ctxt_switches:")) {
-            use.switches += std::atol(line.substr(line.find(':') + 1).c_str());
-        }
-    }
-    return use;
-}
 
 void idle() {
     constexpr int seconds = 5;
