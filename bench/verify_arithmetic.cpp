@@ -2,7 +2,10 @@
 // unit of this machine and prints a checksum of all results per value, so
 // that machines without one can compare their figures.
 //
-//   verify_arithmetic [--software-only] [--threads N]
+//   verify_arithmetic [--software-only] [--threads N] [--all-pairs]
+//
+// --all-pairs checks compute_derived_values itself on every pair, not a
+// spread of them: its integer shortcut must agree everywhere.
 
 #include <algorithm>
 #include <atomic>
@@ -194,8 +197,9 @@ void run_worker(const Tables& tables, bool use_x87, std::atomic<int>& next_wis, 
 }
 
 // compute_derived_values itself against the tables, on every wis and a
-// spread of int values, so that its constants and steps are covered too.
-uint64_t cross_check_formulas(const Tables& tables, unsigned threads, uint64_t& pairs) {
+// spread of int values (every one with step 1), so that its constants and
+// steps are covered too.
+uint64_t cross_check_formulas(const Tables& tables, unsigned threads, int step, uint64_t& pairs) {
     std::atomic<uint64_t> differences{0};
     std::atomic<uint64_t> checked{0};
     std::atomic<int> next_wis{0};
@@ -205,7 +209,7 @@ uint64_t cross_check_formulas(const Tables& tables, unsigned threads, uint64_t& 
             uint64_t local_differences = 0;
             uint64_t local_checked = 0;
             for (int wis_index; (wis_index = next_wis.fetch_add(1)) < score_count;) {
-                for (int int_index = 0; int_index < score_count; int_index += 251) {
+                for (int int_index = 0; int_index < score_count; int_index += step) {
                     vorline::DerivedValues values =
                         vorline::compute_derived_values(score(wis_index), score(int_index));
                     int16_t got[value_count] = {values.protection, values.barrier, values.stone,
@@ -237,13 +241,17 @@ int main(int argc, char** argv) {
     bool use_x87 = false;
 #endif
     unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    int cross_step = 251;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--software-only") == 0) {
             use_x87 = false;
+        } else if (std::strcmp(argv[i], "--all-pairs") == 0) {
+            cross_step = 1;
         } else if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc) {
             threads = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
         } else {
-            std::fprintf(stderr, "usage: %s [--software-only] [--threads N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--software-only] [--threads N] [--all-pairs]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -281,7 +289,7 @@ int main(int argc, char** argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     uint64_t cross_pairs = 0;
-    uint64_t cross_differences = cross_check_formulas(tables, threads, cross_pairs);
+    uint64_t cross_differences = cross_check_formulas(tables, threads, cross_step, cross_pairs);
 
 #ifdef VERIFY_HAVE_X87
     if (use_x87) {

@@ -20,6 +20,19 @@ constexpr Formula earthen_strength_formula{15, 10, 20};
 // Every step rounds to 64 bits; in halfway cases the order of the steps
 // decides the result, so it must stay exactly this.
 int16_t compute_value(int16_t wis_score, int16_t int_score, const Formula& formula) {
+    // The exact value is n / d. Unless it is a tie it lies at least 1/(2d)
+    // (above 1/10000) from the nearest half, and the four rounded steps stray
+    // from it by less than 2^-50: both round to the same integer, found here
+    // in integers. A tie needs the steps themselves.
+    const int32_t d = int32_t{formula.d1} * formula.d2;
+    const int32_t n =
+        int32_t{wis_score} * formula.d2 + int32_t{formula.k} * d + int32_t{int_score} * formula.d1;
+    const int32_t above_half = 2 * n + d;  // (value + 1/2) * 2d
+    if (above_half % (2 * d) != 0) {
+        int32_t rounded = above_half / (2 * d);
+        if (above_half % (2 * d) < 0) --rounded;  // towards minus infinity
+        return static_cast<int16_t>(rounded);
+    }
     Real x = real_from_int16(wis_score);
     x = real_divide(x, real_from_int16(formula.d1));
     x = real_add(x, real_from_int16(formula.k));

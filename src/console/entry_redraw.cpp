@@ -36,15 +36,25 @@ void apply_full_line_rule() {
 }
 
 void redraw(EntryChange change) {
-    for (int i = change.start; i < change.cursor_before; ++i) left_move();
-    for (int i = change.start; i < entry.length; ++i) put_entry_character(entry.line[i]);
+    // With both redirected the cursor stays; the moves would do nothing.
+    const bool moves = !screen_cursor_untouched();
+    if (moves) {
+        for (int i = change.start; i < change.cursor_before; ++i) left_move();
+    }
+    if (change.start < entry.length) {
+        put_entry_text(entry.line + change.start, entry.length - change.start);
+    }
     if (change.length_before > entry.length) {
         int wiped = change.length_before - entry.length;
         for (int i = 0; i < wiped; ++i) put_char(' ');
-        for (int i = 0; i < wiped; ++i) left_move();
+        if (moves) {
+            for (int i = 0; i < wiped; ++i) left_move();
+        }
     }
     if (entry.cursor < entry.length) {
-        for (int i = entry.cursor; i < entry.length; ++i) left_move();
+        if (moves) {
+            for (int i = entry.cursor; i < entry.length; ++i) left_move();
+        }
     } else {
         apply_full_line_rule();
     }

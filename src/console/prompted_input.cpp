@@ -1,5 +1,7 @@
 #include "console/prompted_input.h"
 
+#include <cstring>
+
 #include "console/console_state.h"
 #include "console/entry_conversion.h"
 #include "console/line_entry.h"
@@ -10,6 +12,10 @@ namespace vorline {
 
 namespace {
 
+// Reused by every input: each slot is written before it is read, and
+// clearing a kilobyte per entry showed in the batch time.
+HeldValues held_values;
+
 void store_held_values(const item_list& items, const HeldValues& held,
                        const ItemDestination* destinations) {
     int count = items.count - 1;
@@ -17,7 +23,10 @@ void store_held_values(const item_list& items, const HeldValues& held,
         if (items.kinds[i] == item_kind::integer) {
             if (destinations[i].integer != nullptr) *destinations[i].integer = held.integers[i];
         } else if (destinations[i].text != nullptr) {
-            *destinations[i].text = held.texts[i];
+            // Only the bytes in use: a whole TextValue is 258 bytes.
+            TextValue& to = *destinations[i].text;
+            to.length = held.texts[i].length;
+            std::memcpy(to.bytes, held.texts[i].bytes, to.length);
         }
     }
 }
@@ -45,10 +54,9 @@ void input_items(std::string_view prompt, const item_list& items,
         std::string_view line = read_entry_line();
         if ((items.flags & no_line_end) == 0) end_entered_line();
 
-        HeldValues held;
-        LineCheck check = check_entry_line(line, items, held);
+        LineCheck check = check_entry_line(line, items, held_values);
         if (check.verdict == LineVerdict::accepted) {
-            store_held_values(items, held, destinations);
+            store_held_values(items, held_values, destinations);
             return;
         }
         if (check.verdict == LineVerdict::conversion_error) {
@@ -58,7 +66,6 @@ void input_items(std::string_view prompt, const item_list& items,
         new_line();
         put_text(lookup_message(redo_from_start_message));
         new_line();
-        // The held texts live on this frame and go with it.
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "console/console_state.h"
 #include "console/screen_primitives.h"
@@ -52,6 +53,63 @@ bool put_text_whole(std::string_view text) {
     return true;
 }
 
+// Any byte below 32 in the eight of a word: a byte below 32 borrows into its
+// top bit, and one at 128 or above is ruled out by its own top bit.
+bool word_has_control_code(const char* bytes) {
+    constexpr uint64_t ones = 0x0101010101010101u;
+    uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return ((word - ones * 32) & ~word & ones * 0x80) != 0;
+}
+
+bool has_control_code(const char* bytes, size_t count) {
+    if (count < 8) {
+        for (size_t i = 0; i < count; ++i) {
+            if (static_cast<uint8_t>(bytes[i]) < 32) return true;
+        }
+        return false;
+    }
+    // The last word may overlap the one before it.
+    for (size_t i = 0; i + 8 < count; i += 8) {
+        if (word_has_control_code(bytes + i)) return true;
+    }
+    return word_has_control_code(bytes + count - 8);
+}
+
+// The runs between line ends copied whole, the line ends as CR LF.
+[[gnu::noinline]] void put_controlled_bytes_on_stream(const char* bytes, size_t count) {
+    size_t column = console.stream_column;
+    size_t run = 0;
+    for (size_t i = 0; i < count; ++i) {
+        auto c = static_cast<uint8_t>(bytes[i]);
+        if (c >= 32) {
+            ++column;
+            continue;
+        }
+        if (c != 0 && c != 13 && c != 10) continue;
+        stream_write(bytes + run, i - run);
+        run = i + 1;
+        if (c != 0) {
+            stream_write("\r\n", 2);
+            column = 1;
+        }
+    }
+    stream_write(bytes + run, count - run);
+    console.stream_column = static_cast<uint8_t>(std::min<size_t>(column, 255));
+}
+
+// What put_on_stream does for each of the bytes.
+void put_bytes_on_stream(const char* bytes, size_t count) {
+    // Nearly every text has no control code at all: one pass finds that out.
+    if (has_control_code(bytes, count)) {
+        put_controlled_bytes_on_stream(bytes, count);
+        return;
+    }
+    stream_write(bytes, count);
+    console.stream_column =
+        static_cast<uint8_t>(std::min<size_t>(console.stream_column + count, 255));
+}
+
 }  // namespace
 
 void fit_item(unsigned length) {
@@ -96,8 +154,37 @@ void put_char(uint8_t character) {
 }
 
 void put_text(std::string_view text) {
-    if (text.empty() || put_text_whole(text)) return;
+    if (text.empty()) return;
+    // Typing echo and the escape of entry mode are the character path's.
+    if (console.output_redirected && !console.entry_typing_echo && !console.entry_display_mode) {
+        console.escape_held = false;
+        put_bytes_on_stream(text.data(), text.size());
+        return;
+    }
+    if (put_text_whole(text)) return;
     for (char c : text) put_char(static_cast<uint8_t>(c));
+}
+
+void put_entry_text(const uint8_t* characters, size_t count) {
+    bool to_stream = console.output_redirected && !console.entry_typing_echo;
+    bool nowhere =
+        console.output_redirected && console.entry_typing_echo && console.input_redirected;
+    if (!console.entry_display_mode || !(to_stream || nowhere)) {
+        for (size_t i = 0; i < count; ++i) {
+            put_char(characters[i]);
+            if (characters[i] == 0xFF) put_char(characters[i]);
+        }
+        return;
+    }
+    // A doubled 255 leaves escape_held as it was and shows one 255; any other
+    // character clears it. Neither depends on escape_held.
+    for (size_t i = 0; i < count; ++i) {
+        if (characters[i] != 0xFF) {
+            console.escape_held = false;
+            break;
+        }
+    }
+    if (to_stream) put_bytes_on_stream(reinterpret_cast<const char*>(characters), count);
 }
 
 void new_line() {

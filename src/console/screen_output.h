@@ -1,6 +1,7 @@
 // Showing texts and integers on the text screen or the redirected stream.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -23,6 +24,8 @@ void print_text(std::string_view text, line_end end);
 void print_integer(int16_t value, line_end end);
 void put_char(uint8_t character);
 void put_text(std::string_view text);
+// put_char of each character, a 255 twice, as the entry shows its line.
+void put_entry_text(const uint8_t* characters, size_t count);
 void new_line();
 void set_cursor(uint8_t row, uint8_t column);
 void beep();

@@ -98,7 +98,8 @@ bool user_codeset_is_utf8() {
 
 void draw_start() {
     TerminalProfile profile;
-    profile.utf8 = user_codeset_is_utf8();
+    // Without a terminal nothing is drawn: the locale files need not be read.
+    profile.utf8 = posix_terminal.screen_fd >= 0 && user_codeset_is_utf8();
     profile.linux_console = term_is_linux_console(std::getenv("TERM"));
     int rows = 24;
     int columns = 80;

@@ -20,6 +20,9 @@ volatile sig_atomic_t continued = 0;        // SIGCONT
 volatile sig_atomic_t resized = 0;          // SIGWINCH
 volatile sig_atomic_t break_requested = 0;  // SIGINT
 volatile sig_atomic_t restore_slot = 0;
+// A handler has written to the wake pipe: only then is there anything to
+// drain, so a key costs no extra read.
+volatile sig_atomic_t woken = 0;
 
 // The terminal's restore bytes, in two slots: the handler reads the one not
 // being written.
@@ -37,6 +40,7 @@ constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 void wake() {
     int saved = errno;
+    woken = 1;
     if (wake_pipe[1] >= 0) {
         char byte = 0;
         (void)!write(wake_pipe[1], &byte, 1);
@@ -172,7 +176,12 @@ int signals_wake_fd() {
 }
 
 void signals_act() {
-    drain_wake_pipe();
+    // A handler runs to its end before the program goes on, so the flag is
+    // never seen clear while its byte is still to come.
+    if (woken != 0) {
+        woken = 0;
+        drain_wake_pipe();
+    }
     if (ending) return;
     if (end_signal != 0) end_by_signal(end_signal);
     if (stop_requested != 0) {

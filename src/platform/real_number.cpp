@@ -195,6 +195,27 @@ Real round_quotient(Big numerator, Big denominator) {
     return round_and_finish(false, significand, round_bit, sticky, exponent - 63);
 }
 
+// (high * 2^64) / divisor with high < divisor, and its remainder.
+uint64_t divide_wide(uint64_t high, uint64_t divisor, uint64_t& remainder) {
+#if defined(__x86_64__)
+    // One divq: the quotient fits, so it cannot fault; the library call
+    // would test for cases that cannot occur here.
+    uint64_t quotient = 0;
+    asm("divq %[divisor]"
+        : "=a"(quotient), "=d"(remainder)
+        : "a"(uint64_t{0}), "d"(high), [divisor] "rm"(divisor)
+        : "cc");
+    return quotient;
+#else
+    __extension__ typedef unsigned __int128 uint128;
+    auto quotient = static_cast<uint64_t>((uint128{high} << 64) / divisor);
+    // The low half of the dividend is zero, so the remainder is what the
+    // product falls short of 2^64 times something.
+    remainder = 0 - quotient * divisor;
+    return quotient;
+#endif
+}
+
 // The largest double, (2^53 - 1) * 2^971.
 bool at_or_beyond_largest_double(const Real& x) {
     if (x.significand == 0) return false;
@@ -208,14 +229,6 @@ void set_real_fault_handler(RealFaultHandler handler) {
     fault_handler = handler;
 }
 
-Real real_from_int16(int16_t value) {
-    if (value == 0) return make_zero(false);
-    bool negative = value < 0;
-    uint64_t magnitude = negative ? uint64_t(-int32_t{value}) : uint64_t(value);
-    int shift = std::countl_zero(magnitude);
-    return Real{magnitude << shift, -shift, negative};
-}
-
 Real real_divide(Real dividend, Real divisor) {
     bool negative = dividend.negative != divisor.negative;
     if (divisor.significand == 0) {
@@ -224,30 +237,25 @@ Real real_divide(Real dividend, Real divisor) {
     }
     if (dividend.significand == 0) return make_zero(negative);
 
-    // Restoring division, one quotient bit per step; the partial remainder
-    // stays below the divisor, and its doubling may carry out of 64 bits.
+    // Long division in 64-bit digits: each step divides a 128-bit value whose
+    // top half is below the divisor, so its quotient fits in 64 bits.
     uint64_t a = dividend.significand;
     uint64_t b = divisor.significand;
     int64_t exponent = int64_t{dividend.exponent} - divisor.exponent;
-    uint64_t remainder = a;
-    if (a < b) {
-        // a / b lies in [1/2, 1): take the first bit from twice a.
-        remainder = (remainder << 1) - b;  // wraps to the true difference
-        --exponent;
-    } else {
-        remainder -= b;
-    }
-    uint64_t quotient = 1;
+    uint64_t quotient = 0;
     bool round_bit = false;
-    for (int step = 0; step < 64; ++step) {
-        bool carry = (remainder & top_bit) != 0;
-        remainder <<= 1;
-        bool bit = carry || remainder >= b;
-        if (bit) remainder -= b;
-        if (step < 63)
-            quotient = (quotient << 1) | (bit ? 1 : 0);
-        else
-            round_bit = bit;
+    uint64_t remainder = 0;
+    if (a >= b) {
+        // a / b lies in [1, 2): the leading 1, then 64 more bits.
+        uint64_t low = divide_wide(a - b, b, remainder);
+        quotient = top_bit | (low >> 1);
+        round_bit = (low & 1) != 0;
+    } else {
+        // a / b lies in [1/2, 1): 64 bits, then the next one from the remainder.
+        quotient = divide_wide(a, b, remainder);
+        round_bit = remainder >= b - remainder;
+        remainder = round_bit ? remainder - (b - remainder) : remainder;
+        --exponent;
     }
     return round_and_finish(negative, quotient, round_bit, remainder != 0, exponent - 63);
 }

@@ -3,6 +3,7 @@
 // compiler and processor.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 namespace vorline {
@@ -31,7 +32,14 @@ struct RealFaultRaised {
     RealFault fault;
 };
 
-Real real_from_int16(int16_t value);
+// Exact; inline so that constant operands cost nothing.
+constexpr Real real_from_int16(int16_t value) {
+    if (value == 0) return Real{};
+    bool negative = value < 0;
+    uint64_t magnitude = negative ? uint64_t(-int32_t{value}) : uint64_t(value);
+    int shift = std::countl_zero(magnitude);
+    return Real{magnitude << shift, -shift, negative};
+}
 // Zero divisor: zero divide, or invalid operation for 0 / 0.
 Real real_divide(Real dividend, Real divisor);
 // An exact zero sum is +0.

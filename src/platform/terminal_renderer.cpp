@@ -1,6 +1,7 @@
 #include "platform/terminal_renderer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/cp437_glyphs.h"
 
@@ -214,42 +215,118 @@ void scroll_terminal(TerminalRenderer& r, const TextScreen& screen, std::string&
     out.push_back(';');
     append_number(out, bottom + 1);
     out.push_back('r');
-    append_cursor_position(out, bottom, 0);
-    out.append(static_cast<size_t>(lines), '\n');
+    if (r.profile.linux_console) {
+        // The console has no SU: line feeds at the region's foot.
+        append_cursor_position(out, bottom, 0);
+        out.append(static_cast<size_t>(lines), '\n');
+    } else {
+        out += "\x1b[";
+        append_number(out, lines);
+        out.push_back('S');
+    }
     out += "\x1b[r";  // also homes the cursor
     r.cursor_row = 0;
     r.cursor_column = 0;
 
+    // What each row shows and was drawn from moves with it.
     for (int row = top; row <= bottom; ++row) {
+        bool moved = row + lines <= bottom;
         for (int column = 0; column < view.columns; ++column) {
-            r.shown[row][column] =
-                row + lines <= bottom ? r.shown[row + lines][column] : blank_cell;
+            r.shown[row][column] = moved ? r.shown[row + lines][column] : blank_cell;
+            r.drawn_from[row][column] = moved ? r.drawn_from[row + lines][column] : blank_cell;
+        }
+        r.drawn_from_valid[row] = !moved || r.drawn_from_valid[row + lines];
+    }
+}
+
+// Rewriting this many blanks costs more than an erase to the line's end.
+constexpr int blanks_worth_an_erase = 4;
+
+// Rows whose screen cells differ from those they were last drawn from.
+struct ChangedRows {
+    bool row[screen_max_rows];
+    int count;
+};
+
+ChangedRows changed_rows(const TerminalRenderer& r, const TextScreen& screen) {
+    ChangedRows changed{};
+    const auto row_bytes = static_cast<size_t>(r.view.columns) * sizeof(ScreenCell);
+    for (int row = 0; row < r.view.rows; ++row) {
+        const ScreenCell* source = screen.cells[screen_row_of(r.view, screen, row)];
+        changed.row[row] =
+            !r.drawn_from_valid[row] || std::memcmp(r.drawn_from[row], source, row_bytes) != 0;
+        changed.count += changed.row[row] ? 1 : 0;
+    }
+    return changed;
+}
+
+void draw_row(TerminalRenderer& r, int row, const ScreenCell* source, std::string& out) {
+    const bool utf8 = r.profile.utf8;
+    const int columns = r.view.columns;
+    ScreenCell* shown = r.shown[row];
+    // From blank_from on the row is to be blank: one EL clears what shows there.
+    int blank_from = columns;
+    while (blank_from > 0 && drawn_form(source[blank_from - 1], utf8) == blank_cell) --blank_from;
+    for (int column = 0; column < columns; ++column) {
+        ScreenCell want = drawn_form(source[column], utf8);
+        if (want == shown[column]) continue;
+        if (column >= blank_from &&
+            std::count_if(shown + column, shown + columns, [](ScreenCell c) {
+                return !(c == blank_cell);
+            }) >= blanks_worth_an_erase) {
+            move_cursor(r, out, row, column);
+            set_attribute(r, out, 0x07);  // EL blanks in the current colours
+            out += "\x1b[K";
+            std::fill(shown + column, shown + columns, blank_cell);
+            return;
+        }
+        move_cursor(r, out, row, column);
+        set_attribute(r, out, want.attribute);
+        append_glyph(out, utf8, want.character);
+        shown[column] = want;
+        // Past a wide or unknown glyph, or at the last column, the
+        // position is not known until the next CUP.
+        if (single_column_ascii(want.character) && column + 1 < r.columns) {
+            r.cursor_column = column + 1;
+        } else {
+            r.cursor_row = -1;
+            r.cursor_column = -1;
         }
     }
 }
 
-void draw_changed_cells(TerminalRenderer& r, const TextScreen& screen, std::string& out) {
-    const bool utf8 = r.profile.utf8;
+void draw_changed_cells(TerminalRenderer& r, const TextScreen& screen, const ChangedRows& changed,
+                        std::string& out) {
+    const auto row_bytes = static_cast<size_t>(r.view.columns) * sizeof(ScreenCell);
+    for (int row = 0; row < r.view.rows; ++row) {
+        if (!changed.row[row] && r.drawn_from_valid[row]) continue;
+        const ScreenCell* source = screen.cells[screen_row_of(r.view, screen, row)];
+        std::memcpy(r.drawn_from[row], source, row_bytes);
+        r.drawn_from_valid[row] = true;
+        draw_row(r, row, source, out);
+    }
+}
+
+// Whether erasing the whole display and drawing what is left costs less than
+// changing cell by cell: a screen that was cleared, as at every new pass.
+bool clearing_is_shorter(const TerminalRenderer& r, const TextScreen& screen,
+                         const ChangedRows& changed_rows) {
+    if (changed_rows.count * 2 <= r.view.rows) return false;
+    const int cells = r.view.rows * r.view.columns;
+    int left = 0;  // cells that still show something after the erase
+    int changed = 0;
     for (int row = 0; row < r.view.rows; ++row) {
         const ScreenCell* source = screen.cells[screen_row_of(r.view, screen, row)];
-        ScreenCell* shown = r.shown[row];
+        const ScreenCell* shown = r.shown[row];
         for (int column = 0; column < r.view.columns; ++column) {
-            ScreenCell want = drawn_form(source[column], utf8);
-            if (want == shown[column]) continue;
-            move_cursor(r, out, row, column);
-            set_attribute(r, out, want.attribute);
-            append_glyph(out, utf8, want.character);
-            shown[column] = want;
-            // Past a wide or unknown glyph, or at the last column, the
-            // position is not known until the next CUP.
-            if (single_column_ascii(want.character) && column + 1 < r.columns) {
-                r.cursor_column = column + 1;
-            } else {
-                r.cursor_row = -1;
-                r.cursor_column = -1;
-            }
+            ScreenCell want = drawn_form(source[column], r.profile.utf8);
+            if (!(want == blank_cell)) ++left;
+            if (changed_rows.row[row] && !(want == shown[column])) ++changed;
         }
+        // No more than a quarter of the cells may be left to draw.
+        if (left * 4 >= cells) return false;
     }
+    return left * 4 < changed;
 }
 
 }  // namespace
@@ -294,6 +371,7 @@ void render_frame(TerminalRenderer& r, TextScreen& screen, std::string& out) {
         r.cursor_visible = 0;
     }
 
+    ChangedRows rows = changed_rows(r, screen);
     if (fresh) {
         out += "\x1b[?7l";
         r.attribute = -1;
@@ -302,16 +380,24 @@ void render_frame(TerminalRenderer& r, TextScreen& screen, std::string& out) {
         r.cursor_row = 0;
         r.cursor_column = 0;
         for (auto& row : r.shown) std::fill(std::begin(row), std::end(row), blank_cell);
+        std::fill(std::begin(r.drawn_from_valid), std::end(r.drawn_from_valid), false);
         r.taken_over = true;
         r.repaint = false;
-    } else if (keep_rows) {
+    } else if (clearing_is_shorter(r, screen, rows)) {
+        // Scrolls before the clear need not be followed.
+        set_attribute(r, out, 0x07);
+        out += "\x1b[2J";
+        for (auto& row : r.shown) std::fill(std::begin(row), std::end(row), blank_cell);
+        std::fill(std::begin(r.drawn_from_valid), std::end(r.drawn_from_valid), false);
+    } else if (keep_rows && screen.pending_scroll_lines > 0) {
         scroll_terminal(r, screen, out);
+        rows = changed_rows(r, screen);
     }
     screen.pending_scroll_top = 0;
     screen.pending_scroll_bottom = 0;
     screen.pending_scroll_lines = 0;
 
-    draw_changed_cells(r, screen, out);
+    draw_changed_cells(r, screen, rows, out);
 
     if (show_cursor) {
         move_cursor(r, out, cursor_row, cursor_column);

@@ -31,6 +31,10 @@ struct TerminalRenderer {
     TerminalView view;
     // What the terminal shows, by terminal row and column (normalised cells).
     ScreenCell shown[screen_max_rows][screen_max_columns];
+    // The screen cells each terminal row was last drawn from: a row that
+    // still matches them needs no comparison cell by cell.
+    ScreenCell drawn_from[screen_max_rows][screen_max_columns];
+    bool drawn_from_valid[screen_max_rows] = {};
     // Terminal state as far as it is known; -1 when not.
     int cursor_row = -1;
     int cursor_column = -1;

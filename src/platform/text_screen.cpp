@@ -1,5 +1,9 @@
 #include "platform/text_screen.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 #include "platform/host.h"
 
 namespace vorline {
@@ -12,12 +16,31 @@ void screen_reset(int rows, int columns) {
     text_screen.columns = columns;
 }
 
+// The usual blank, ready to be copied: a clear of the window on every pass
+// then costs one block copy.
+constexpr auto blank_screen = [] {
+    std::array<ScreenCell, screen_max_rows * screen_max_columns> cells{};
+    cells.fill(ScreenCell{' ', 0x07});
+    return cells;
+}();
+
 void screen_fill(int top, int left, int bottom, int right, uint8_t character, uint8_t attribute) {
-    for (int row = top; row <= bottom; ++row) {
-        for (int column = left; column <= right; ++column) {
-            text_screen.cells[row][column] = {character, attribute};
+    if (top > bottom || left > right) return;
+    // Whole rows lie end to end: one run.
+    const ScreenCell cell{character, attribute};
+    auto width = static_cast<size_t>(right - left + 1);
+    if (width == screen_max_columns) {
+        size_t count = width * static_cast<size_t>(bottom - top + 1);
+        if (character == ' ' && attribute == 0x07) {
+            std::memcpy(&text_screen.cells[top][0], blank_screen.data(),
+                        count * sizeof(ScreenCell));
+        } else {
+            std::fill_n(&text_screen.cells[top][0], count, cell);
         }
+        return;
     }
+    for (int row = top; row <= bottom; ++row)
+        std::fill_n(&text_screen.cells[row][left], width, cell);
 }
 
 static void note_scroll(int top, int left, int bottom, int right) {
@@ -50,7 +73,9 @@ void screen_set_cursor(int row, int column) {
     text_screen.cursor_column = column;
 }
 
-void screen_set_cursor_shape(CursorShape shape) { text_screen.cursor_shape = shape; }
+void screen_set_cursor_shape(CursorShape shape) {
+    text_screen.cursor_shape = shape;
+}
 
 void screen_teletype(uint8_t character) {
     TextScreen& s = text_screen;

@@ -101,6 +101,22 @@ TEST_F(LineEntryTest, NulEntersFEhAndFEhIsRefused) {
               "12");
 }
 
+// The line goes to the stream once, as put_char would send it byte by byte:
+// a 255 once, other control codes as they are.
+TEST_F(LineEntryTest, RedirectedLineReachesTheStreamAsTyped) {
+    start(true, true);
+    test_host_set_stdin(
+        "a\xff\x01"
+        "b\xff\r");
+    EXPECT_EQ(read_redirected_line(),
+              "a\xff\x01"
+              "b\xff");
+    EXPECT_EQ(test_host_stream(),
+              "? a\xff\x01"
+              "b\xff");
+    EXPECT_EQ(console.stream_column, 7) << "the control code takes no column";
+}
+
 TEST_F(LineEntryTest, RedirectedBreakAndReadFailure) {
     start(true, true);
     test_host_set_stdin(

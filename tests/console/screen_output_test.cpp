@@ -204,6 +204,16 @@ TEST_F(StreamTest, BytesAndStreamColumn) {
         {"\r\n", "\r\n\r\n", 1},
         {"a\tb\x07\x0c", "a\tb\x07\x0c", 3},  // control codes do not advance the column
         {"\xff\xfe", "\xff\xfe", 3},
+        {"Redo from\x01start", "Redo from\x01start", 15},  // past the first eight bytes
+        {"\x01"
+         "bcdefghijklmnopq",
+         "\x01"
+         "bcdefghijklmnopq",
+         17},  // in the first eight only
+        {"twelve bytes\r"
+         "ab",
+         "twelve bytes\r\nab", 3},
+        {std::string(300, 'x'), std::string(300, 'x'), 255},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.sent));
@@ -212,6 +222,11 @@ TEST_F(StreamTest, BytesAndStreamColumn) {
         EXPECT_EQ(test_host_stream(), c.written);
         EXPECT_EQ(console.stream_column, c.stream_column);
         EXPECT_EQ(test_host_bells(), 0);
+        // A whole text gives the same.
+        start(redirected(true));
+        put_text(c.sent);
+        EXPECT_EQ(test_host_stream(), c.written);
+        EXPECT_EQ(console.stream_column, c.stream_column);
     }
 }
 

@@ -225,6 +225,34 @@ TEST_F(RendererTest, OnlyChangedCellsAreSentEachRunAnchoredByPosition) {
     for (int r = 0; r < 25; ++r) expect_row(r, r);
 }
 
+TEST_F(RendererTest, ABlankedEndOfRowIsErasedInOneSequence) {
+    start(25, 80, 25, 80);
+    put(0, 0, "Input your wis: " + std::string(40, 'x'));
+    put(1, 0, "Input your int: abc", 0x1E);
+    screen_set_cursor_shape(CursorShape::hidden);
+    frame();
+    put(0, 16, std::string(40, ' '));
+    put(1, 16, "   ");
+    // Three cells are cheaper written than erased; the erase takes the
+    // default colours first.
+    EXPECT_EQ(frame(), "\x1b[1;17H\x1b[0m\x1b[K\x1b[2;17H   ");
+    put(1, 0, std::string(16, ' '));
+    EXPECT_EQ(frame(), "\x1b[2H\x1b[K");
+    for (int r = 0; r < 25; ++r) expect_row(r, r);
+}
+
+TEST_F(RendererTest, AClearedScreenIsErasedWholeAndWhatIsLeftDrawn) {
+    start(25, 80, 25, 80);
+    for (int r = 0; r < 24; ++r) put(r, 0, "Also Earthen stength will give you  12 strength");
+    screen_set_cursor_shape(CursorShape::hidden);
+    frame();
+    screen_scroll_up(0, 0, 23, 79, 0x07);
+    screen_fill(0, 0, 23, 79, ' ', 0x07);
+    put(0, 0, "Input your wis: ");
+    EXPECT_EQ(frame(), "\x1b[2J\x1b[HInput your wis:");
+    for (int r = 0; r < 25; ++r) expect_row(r, r);
+}
+
 TEST_F(RendererTest, ColoursAreSentOnlyWhereTheAttributeChanges) {
     start(25, 80, 25, 80);
     screen_set_cursor_shape(CursorShape::hidden);
@@ -417,8 +445,18 @@ TEST_F(RendererTest, WindowScrollUsesTheTerminalScrollRegion) {
     screen_scroll_up(0, 0, 23, 79, 0x07);
     put(23, 0, "new");
     const std::string& bytes = frame();
-    EXPECT_EQ(bytes, "\x1b[1;24r\x1b[24H\n\n\x1b[r\x1b[24Hnew");
+    EXPECT_EQ(bytes, "\x1b[1;24r\x1b[2S\x1b[r\x1b[24Hnew");
     EXPECT_EQ(text_screen.pending_scroll_lines, 0);
+    for (int r = 0; r < 25; ++r) expect_row(r, r);
+}
+
+TEST_F(RendererTest, WindowScrollOnTheLinuxConsoleUsesLineFeeds) {
+    start(25, 80, 25, 80, {true, true});
+    for (int r = 0; r < 24; ++r) put(r, 0, "line " + std::to_string(r));
+    screen_set_cursor_shape(CursorShape::hidden);
+    frame();
+    screen_scroll_up(0, 0, 23, 79, 0x07);
+    EXPECT_EQ(frame(), "\x1b[1;24r\x1b[24H\n\x1b[r");
     for (int r = 0; r < 25; ++r) expect_row(r, r);
 }
 
@@ -434,6 +472,22 @@ TEST_F(RendererTest, ScrollOnAShorterTerminalScrollsTheVisibleWindowRows) {
     EXPECT_EQ(bytes.rfind("\x1b[1;23r", 0), 0u) << bytes;
     for (int r = 0; r < 23; ++r) expect_row(r, r + 1);
     expect_row(23, 24);
+}
+
+// A row that scrolled away and came back to its old cells is drawn again:
+// the terminal row now shows what scrolled into it.
+TEST_F(RendererTest, ARowRestoredAfterAScrollIsDrawnAgain) {
+    start(25, 80, 25, 80);
+    put(0, 0, "first");
+    put(1, 0, "second");
+    screen_set_cursor_shape(CursorShape::hidden);
+    frame();
+    screen_scroll_up(0, 0, 23, 79, 0x07);
+    put(0, 0, "first ");
+    frame();
+    for (int r = 0; r < 25; ++r) expect_row(r, r);
+    // Nothing changed since: nothing to send.
+    EXPECT_EQ(frame(), "");
 }
 
 TEST_F(RendererTest, MixedScrollsAreDrawnByComparingCells) {
