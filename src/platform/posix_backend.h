@@ -43,6 +43,8 @@ bool terminal_size(int& rows, int& columns);
 // posix_signals.cpp
 void signals_install();
 int signals_wake_fd();
+// Empties the wake pipe while the flags stay for signals_act.
+void signals_drain_wake();
 // Acts on the flags the handlers set: ends the process for SIGTERM, SIGHUP
 // and SIGQUIT, stops for SIGTSTP, takes the terminal again after SIGCONT,
 // notes a resize. Called at the waits and reads.

@@ -175,6 +175,10 @@ int signals_wake_fd() {
     return wake_pipe[0];
 }
 
+void signals_drain_wake() {
+    drain_wake_pipe();
+}
+
 void signals_act() {
     // A handler runs to its end before the program goes on, so the flag is
     // never seen clear while its byte is still to come.

@@ -51,6 +51,9 @@ WriteOutcome write_fully(int fd, const char* bytes, size_t count, size_t& writte
             pollfd fds[2] = {{fd, POLLOUT, 0}, {signals_wake_fd(), POLLIN, 0}};
             poll(fds, fds[1].fd >= 0 ? 2 : 1, -1);
             if (signals_ending()) return WriteOutcome::interrupted;
+            // Another signal woke us: its flag waits for signals_act, and a
+            // full pipe would make every poll return at once.
+            if ((fds[1].revents & POLLIN) != 0) signals_drain_wake();
             continue;
         }
         error = n < 0 ? errno : EIO;
