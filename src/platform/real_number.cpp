@@ -1,5 +1,7 @@
 #include "platform/real_number.h"
 
+#include "platform/wide_division.h"
+
 #include <bit>
 #include <cstddef>
 #include <utility>
@@ -193,27 +195,6 @@ Real round_quotient(Big numerator, Big denominator) {
     }
     bool sticky = !numerator.empty();
     return round_and_finish(false, significand, round_bit, sticky, exponent - 63);
-}
-
-// (high * 2^64) / divisor with high < divisor, and its remainder.
-uint64_t divide_wide(uint64_t high, uint64_t divisor, uint64_t& remainder) {
-#if defined(__x86_64__)
-    // One divq: the quotient fits, so it cannot fault; the library call
-    // would test for cases that cannot occur here.
-    uint64_t quotient = 0;
-    asm("divq %[divisor]"
-        : "=a"(quotient), "=d"(remainder)
-        : "a"(uint64_t{0}), "d"(high), [divisor] "rm"(divisor)
-        : "cc");
-    return quotient;
-#else
-    __extension__ typedef unsigned __int128 uint128;
-    auto quotient = static_cast<uint64_t>((uint128{high} << 64) / divisor);
-    // The low half of the dividend is zero, so the remainder is what the
-    // product falls short of 2^64 times something.
-    remainder = 0 - quotient * divisor;
-    return quotient;
-#endif
 }
 
 // The largest double, (2^53 - 1) * 2^971.
