@@ -189,6 +189,8 @@ void stop_and_continue(ProgramRun& r) {
     kill(r.program, SIGTSTP);
     PTY_ASSERT(r.t,
                pty_wait_until(r.t, [&](PtyTerminal&) { return process_state(r.program) == 'T'; }));
+    // What it wrote before stopping may still wait in the pty.
+    pty_pump(r.t, 0);
     termios stopped{};
     ASSERT_TRUE(pty_termios_now(r.t, stopped));
     EXPECT_EQ(termios_diff(r.t.termios_before, stopped), "") << "while stopped";
@@ -218,6 +220,7 @@ void killed_while_stopped(ProgramRun& r) {
     PTY_ASSERT(r.t, pty_wait_until(r.t, [&](PtyTerminal& t) {
                    return process_state(r.program) == 'T' && process_state(t.pid) == 'T';
                }));
+    pty_pump(r.t, 0);  // what it wrote before stopping
     size_t given_back_at = r.t.output.size();
     send_signal(r, SIGTERM);
     send_signal(r, SIGCONT);
