@@ -1,3 +1,5 @@
 #include "frame/program.h"
 
-int main() { vorline::start_program(); }
+int main() {
+    vorline::start_program();
+}

@@ -37,13 +37,17 @@ void test_host_reset(const TestHostOptions& options) {
     screen_reset(options.rows, options.columns);
 }
 
-void test_host_push_key(PcKey key) { host.keys.push_back(key); }
+void test_host_push_key(PcKey key) {
+    host.keys.push_back(key);
+}
 
 void test_host_push_text(std::string_view text) {
     for (char c : text) host.keys.push_back({static_cast<uint8_t>(c), 0});
 }
 
-void test_host_push_key_after_pause(PcKey key) { host.keys_after_pause.push_back(key); }
+void test_host_push_key_after_pause(PcKey key) {
+    host.keys_after_pause.push_back(key);
+}
 
 void test_host_set_stdin(std::string_view bytes, int fail_errno) {
     host.stdin_bytes = bytes;
@@ -55,10 +59,18 @@ void test_host_lose_console() {
     if (host.console_lost != nullptr) host.console_lost();
 }
 
-const std::string& test_host_stream() { return host.stream; }
-int test_host_bells() { return host.bells; }
-int test_host_presents() { return host.presents; }
-bool test_host_break_checking() { return host.break_checking; }
+const std::string& test_host_stream() {
+    return host.stream;
+}
+int test_host_bells() {
+    return host.bells;
+}
+int test_host_presents() {
+    return host.presents;
+}
+bool test_host_break_checking() {
+    return host.break_checking;
+}
 
 std::string test_host_row(int row) {
     std::string text;
@@ -70,27 +82,47 @@ std::string test_host_row(int row) {
 
 void host_start() {}
 
-void host_terminate(int exit_code) { throw TestProgramEnded{exit_code}; }
+void host_terminate(int exit_code) {
+    throw TestProgramEnded{exit_code};
+}
 
-DosVersion host_dos_version() { return host.options.dos_version; }
+DosVersion host_dos_version() {
+    return host.options.dos_version;
+}
 
 bool host_handle_is_console(int handle) {
     return handle == 0 ? !host.options.input_redirected : !host.options.output_redirected;
 }
 
-const char* const* host_environment() { return host.environment.data(); }
+const char* const* host_environment() {
+    return host.environment.data();
+}
 
-bool host_break_checking() { return host.break_checking; }
-void host_set_break_checking(bool on) { host.break_checking = on; }
+bool host_break_checking() {
+    return host.break_checking;
+}
+void host_set_break_checking(bool on) {
+    host.break_checking = on;
+}
 
-void stream_write_byte(uint8_t byte) { host.stream.push_back(static_cast<char>(byte)); }
-void stream_write(const char* bytes, size_t count) { host.stream.append(bytes, count); }
+void stream_write_byte(uint8_t byte) {
+    host.stream.push_back(static_cast<char>(byte));
+}
+void stream_write(const char* bytes, size_t count) {
+    host.stream.append(bytes, count);
+}
 void stream_flush() {}
 
-void screen_present() { ++host.presents; }
-void screen_bell() { ++host.bells; }
+void screen_present() {
+    ++host.presents;
+}
+void screen_bell() {
+    ++host.bells;
+}
 
-bool keyboard_key_waiting() { return !host.keys.empty(); }
+bool keyboard_key_waiting() {
+    return !host.keys.empty();
+}
 
 PcKey keyboard_read_key() {
     if (host.keys.empty()) throw TestKeysExhausted{};
@@ -99,7 +131,9 @@ PcKey keyboard_read_key() {
     return key;
 }
 
-void keyboard_flush() { host.keys.clear(); }
+void keyboard_flush() {
+    host.keys.clear();
+}
 
 StdinByte stdin_read_byte() {
     if (host.stdin_position < host.stdin_bytes.size()) {
@@ -114,6 +148,8 @@ void host_pause_discarding_keys(int) {
     host.keys_after_pause.clear();
 }
 
-void set_console_lost_handler(ConsoleLostHandler handler) { host.console_lost = handler; }
+void set_console_lost_handler(ConsoleLostHandler handler) {
+    host.console_lost = handler;
+}
 
 }  // namespace vorline

@@ -14,7 +14,9 @@ constexpr int rejected = -100000;  // "Redo from start" alone
 constexpr int overflow = -6;
 constexpr int type_mismatch = -13;
 
-void raise_real_fault(RealFault fault) { raise_error(fault == RealFault::zero_divide ? 11 : 6); }
+void raise_real_fault(RealFault fault) {
+    raise_error(fault == RealFault::zero_divide ? 11 : 6);
+}
 
 // The value of one integer item, or how the line is rejected.
 int integer_entry(std::string_view line) {
