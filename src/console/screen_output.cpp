@@ -62,8 +62,21 @@ bool word_has_control_code(const char* bytes) {
     return ((word - ones * 32) & ~word & ones * 0x80) != 0;
 }
 
+// The same for the four of a half word.
+bool half_word_has_control_code(const char* bytes) {
+    constexpr uint32_t ones = 0x01010101u;
+    uint32_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return ((word - ones * 32) & ~word & ones * 0x80) != 0;
+}
+
 bool has_control_code(const char* bytes, size_t count) {
     if (count < 8) {
+        // Two half words that may overlap, as for longer texts below.
+        if (count >= 4) {
+            return half_word_has_control_code(bytes) ||
+                   half_word_has_control_code(bytes + count - 4);
+        }
         for (size_t i = 0; i < count; ++i) {
             if (static_cast<uint8_t>(bytes[i]) < 32) return true;
         }
