@@ -141,7 +141,15 @@ void print_text(std::string_view text, line_end end) {
 void print_integer(int16_t value, line_end end) {
     DisplayForm form = display_form(value);
     fit_item(form.length);
-    put_text(form.view());
+    // A display form has no control code, so the stream takes it unchecked.
+    if (console.output_redirected && !console.entry_typing_echo && !console.entry_display_mode) {
+        console.escape_held = false;
+        stream_write(form.characters, form.length);
+        console.stream_column =
+            static_cast<uint8_t>(std::min<size_t>(console.stream_column + form.length, 255));
+    } else {
+        put_text(form.view());
+    }
     if (end == end_line) new_line();
 }
 
@@ -201,6 +209,14 @@ void put_entry_text(const uint8_t* characters, size_t count) {
 }
 
 void new_line() {
+    // What put_char does with a 13 for the stream, without its tests.
+    if (console.output_redirected && !console.entry_typing_echo && !console.entry_display_mode) {
+        console.escape_held = false;
+        stream_write_byte(13);
+        stream_write_byte(10);
+        console.stream_column = 1;
+        return;
+    }
     put_char(13);
 }
 
