@@ -120,7 +120,15 @@ void finish_entry() {
     // redirected; the cursor then goes back to where it stood.
     uint8_t row = console.cursor_row;
     uint8_t column = console.cursor_column;
-    if (console.output_redirected) move_entry_cursor(0);
+    if (console.output_redirected) {
+        // Both redirected with the cursor at the end, the move to the start
+        // redraws nothing and moves no cursor on the screen.
+        if (both_redirected() && entry.cursor == entry.length && entry.length > 0) {
+            entry.cursor = 0;
+        } else {
+            move_entry_cursor(0);
+        }
+    }
     move_entry_cursor(entry.length);
     if (console.cursor_row != row || console.cursor_column != column) set_cursor(row, column);
     console.entry_display_mode = false;
