@@ -111,8 +111,9 @@ bool has_control_code(const char* bytes, size_t count) {
     console.stream_column = static_cast<uint8_t>(std::min<size_t>(column, 255));
 }
 
-// What put_on_stream does for each of the bytes.
-void put_bytes_on_stream(const char* bytes, size_t count) {
+// What put_on_stream does for each of the bytes. Flattened, so that the
+// stream's short copy is part of it.
+[[gnu::flatten]] void put_bytes_on_stream(const char* bytes, size_t count) {
     // Nearly every text has no control code at all: one pass finds that out.
     if (has_control_code(bytes, count)) {
         put_controlled_bytes_on_stream(bytes, count);
