@@ -17,8 +17,12 @@ constexpr uint16_t type_mismatch_error = 13;
 constexpr int significant_digits = 18;
 constexpr int32_t exponent_cap = 100000;
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-bool is_number_blank(char c) { return is_blank(c) || c == '\r'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
+bool is_number_blank(char c) {
+    return is_blank(c) || c == '\r';
+}
 
 char at(std::string_view line, size_t position) {
     return position < line.size() ? line[position] : '\0';
@@ -202,10 +206,36 @@ int16_t convert_radix(std::string_view line, size_t& position) {
     return static_cast<int16_t>(value);
 }
 
+// The usual entry, a sign and up to five digits that end the line, read
+// straight: the scan gives the same value and position for it.
+bool short_whole_number(std::string_view line, size_t& position, int16_t& value) {
+    size_t p = position;
+    bool negative = false;
+    if (p < line.size() && (line[p] == '+' || line[p] == '-')) {
+        negative = line[p] == '-';
+        ++p;
+    }
+    size_t digits = line.size() - p;
+    if (digits == 0 || digits > 5) return false;
+    int32_t magnitude = 0;
+    for (; p < line.size(); ++p) {
+        char c = line[p];
+        if (c < '0' || c > '9') return false;
+        magnitude = magnitude * 10 + (c - '0');
+    }
+    int32_t whole = negative ? -magnitude : magnitude;
+    if (whole < -32768 || whole > 32767) return false;
+    value = static_cast<int16_t>(whole);
+    position = p;
+    return true;
+}
+
 }  // namespace
 
 int16_t convert_integer_item(std::string_view line, size_t& position) {
     skip_blanks(line, position);
+    int16_t value = 0;
+    if (short_whole_number(line, position, value)) return value;
     if (at(line, position) == '&') return convert_radix(line, position);
     return convert_decimal(line, position);
 }

@@ -65,31 +65,51 @@ void leave_at_end_of_entry() {
     raise_input_failure(host_error);
 }
 
-EntryKey next_redirected_key() {
+// The key a byte of input gives.
+EntryKey key_from_byte(uint8_t value) {
+    bool ends_line = value == '\r' || (value == '\n' && !after_carriage_return);
+    after_carriage_return = value == '\r';
+    // Text files here end their lines with a line feed alone.
+    if (ends_line) return {KeyKind::function, EntryFunction::enter, 0};
+    return classify_input_byte(value);
+}
+
+// The end of input, a failure or a break; false when the read is to be
+// tried again.
+[[gnu::noinline]] bool key_from_event(StdinByte read, EntryKey& key) {
+    switch (read.kind) {
+        case StdinByte::byte:
+            break;
+        case StdinByte::end:
+            end_of_input();
+        case StdinByte::failed:
+            if (critical_error_mapping(read.host_error) == 0) return false;
+            input_failure(read.host_error);
+        case StdinByte::break_requested:
+            key = {KeyKind::function, EntryFunction::break_entry, 0};
+            return true;
+    }
+    return false;
+}
+
+// grouping: nothing shows between keys (both redirected), so characters go
+// to the group here until a key that is not one.
+EntryKey next_redirected_key(bool grouping) {
     for (;;) {
         StdinByte read = stdin_read_byte();
-        switch (read.kind) {
-            case StdinByte::byte: {
-                bool ends_line =
-                    read.value == '\r' || (read.value == '\n' && !after_carriage_return);
-                after_carriage_return = read.value == '\r';
-                // Text files here end their lines with a line feed alone.
-                if (ends_line) return {KeyKind::function, EntryFunction::enter, 0};
-                return classify_input_byte(read.value);
-            }
-            case StdinByte::end:
-                end_of_input();
-            case StdinByte::failed:
-                if (critical_error_mapping(read.host_error) == 0) continue;
-                input_failure(read.host_error);
-            case StdinByte::break_requested:
-                return {KeyKind::function, EntryFunction::break_entry, 0};
+        if (read.kind == StdinByte::byte) [[likely]] {
+            EntryKey key = key_from_byte(read.value);
+            if (!grouping || key.kind != KeyKind::character) return key;
+            add_to_group(key.character);
+            continue;
         }
+        EntryKey key;
+        if (key_from_event(read, key)) return key;
     }
 }
 
-EntryKey next_key() {
-    if (console.input_redirected) return next_redirected_key();
+EntryKey next_key(bool grouping) {
+    if (console.input_redirected) return next_redirected_key(grouping);
     return classify_keyboard_key(keyboard_read_key(), frame.enhanced_keyboard);
 }
 
@@ -100,7 +120,15 @@ void finish_entry() {
     // redirected; the cursor then goes back to where it stood.
     uint8_t row = console.cursor_row;
     uint8_t column = console.cursor_column;
-    if (console.output_redirected) move_entry_cursor(0);
+    if (console.output_redirected) {
+        // Both redirected with the cursor at the end, the move to the start
+        // redraws nothing and moves no cursor on the screen.
+        if (both_redirected() && entry.cursor == entry.length && entry.length > 0) {
+            entry.cursor = 0;
+        } else {
+            move_entry_cursor(0);
+        }
+    }
     move_entry_cursor(entry.length);
     if (console.cursor_row != row || console.cursor_column != column) set_cursor(row, column);
     console.entry_display_mode = false;
@@ -121,10 +149,13 @@ void reset_line_entry() {
 std::string_view read_entry_line() {
     start_entry();
     for (;;) {
-        if (!console.input_redirected && !keyboard_key_waiting()) place_group();
-        if (!both_redirected()) show_cursor();
-        EntryKey key = next_key();
-        if (!both_redirected()) hide_cursor();
+        const bool both = both_redirected();
+        if (!both) {
+            if (!console.input_redirected && !keyboard_key_waiting()) place_group();
+            show_cursor();
+        }
+        EntryKey key = next_key(both);
+        if (!both) hide_cursor();
         switch (key.kind) {
             case KeyKind::character:
                 add_to_group(key.character);

@@ -62,8 +62,21 @@ bool word_has_control_code(const char* bytes) {
     return ((word - ones * 32) & ~word & ones * 0x80) != 0;
 }
 
+// The same for the four of a half word.
+bool half_word_has_control_code(const char* bytes) {
+    constexpr uint32_t ones = 0x01010101u;
+    uint32_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return ((word - ones * 32) & ~word & ones * 0x80) != 0;
+}
+
 bool has_control_code(const char* bytes, size_t count) {
     if (count < 8) {
+        // Two half words that may overlap, as for longer texts below.
+        if (count >= 4) {
+            return half_word_has_control_code(bytes) ||
+                   half_word_has_control_code(bytes + count - 4);
+        }
         for (size_t i = 0; i < count; ++i) {
             if (static_cast<uint8_t>(bytes[i]) < 32) return true;
         }
@@ -98,8 +111,9 @@ bool has_control_code(const char* bytes, size_t count) {
     console.stream_column = static_cast<uint8_t>(std::min<size_t>(column, 255));
 }
 
-// What put_on_stream does for each of the bytes.
-void put_bytes_on_stream(const char* bytes, size_t count) {
+// What put_on_stream does for each of the bytes. Flattened, so that the
+// stream's short copy is part of it.
+[[gnu::flatten]] void put_bytes_on_stream(const char* bytes, size_t count) {
     // Nearly every text has no control code at all: one pass finds that out.
     if (has_control_code(bytes, count)) {
         put_controlled_bytes_on_stream(bytes, count);
@@ -128,7 +142,15 @@ void print_text(std::string_view text, line_end end) {
 void print_integer(int16_t value, line_end end) {
     DisplayForm form = display_form(value);
     fit_item(form.length);
-    put_text(form.view());
+    // A display form has no control code, so the stream takes it unchecked.
+    if (console.output_redirected && !console.entry_typing_echo && !console.entry_display_mode) {
+        console.escape_held = false;
+        stream_write(form.characters, form.length);
+        console.stream_column =
+            static_cast<uint8_t>(std::min<size_t>(console.stream_column + form.length, 255));
+    } else {
+        put_text(form.view());
+    }
     if (end == end_line) new_line();
 }
 
@@ -188,6 +210,14 @@ void put_entry_text(const uint8_t* characters, size_t count) {
 }
 
 void new_line() {
+    // What put_char does with a 13 for the stream, without its tests.
+    if (console.output_redirected && !console.entry_typing_echo && !console.entry_display_mode) {
+        console.escape_held = false;
+        stream_write_byte(13);
+        stream_write_byte(10);
+        console.stream_column = 1;
+        return;
+    }
     put_char(13);
 }
 
