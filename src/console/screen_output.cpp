@@ -214,8 +214,8 @@ void new_line() {
     // What put_char does with a 13 for the stream, without its tests.
     if (console.output_redirected && !console.entry_typing_echo && !console.entry_display_mode) {
         console.escape_held = false;
-        stream_write_byte(13);
-        stream_write_byte(10);
+        // One room check for the pair.
+        stream_write("\r\n", 2);
         console.stream_column = 1;
         return;
     }
