@@ -139,8 +139,7 @@ void print_text(std::string_view text, line_end end) {
     if (end == end_line) new_line();
 }
 
-// Flattened: the fit, the stream copy and the line end need no calls.
-[[gnu::flatten]] void print_integer(int16_t value, line_end end) {
+void print_integer(int16_t value, line_end end) {
     DisplayForm form = display_form(value);
     fit_item(form.length);
     // A display form has no control code, so the stream takes it unchecked.
