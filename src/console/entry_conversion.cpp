@@ -9,9 +9,6 @@ namespace vorline {
 
 namespace {
 
-constexpr uint16_t overflow_error = 6;
-constexpr uint16_t type_mismatch_error = 13;
-
 // Up to 18 significant digits are kept; a real beyond this many decimal
 // places above the point is beyond the largest double.
 constexpr int significant_digits = 18;

@@ -14,8 +14,6 @@ namespace vorline {
 
 namespace {
 
-constexpr uint16_t input_past_end_of_file = 62;
-
 // Lives across entries: a line feed right after a carriage return belongs to
 // the line the carriage return ended.
 bool after_carriage_return = false;
@@ -57,7 +55,7 @@ void leave_at_end_of_entry() {
 
 [[noreturn]] void end_of_input() {
     leave_at_end_of_entry();
-    raise_error(input_past_end_of_file);
+    raise_error(input_past_end_of_file_error);
 }
 
 [[noreturn]] void input_failure(int host_error) {

@@ -66,7 +66,7 @@ void clear_screen(int16_t selector) {
             home_cursor();
             return;
         default:
-            raise_error(5);
+            raise_error(illegal_function_call_error);
     }
 }
 

@@ -13,8 +13,6 @@ struct CriticalErrorRow {
     uint16_t error;
 };
 
-constexpr uint16_t device_io_error = 57;
-
 constexpr CriticalErrorRow critical_error_rows[] = {
     {EINTR, 0},      {EAGAIN, 0},  {EWOULDBLOCK, 0},  // interrupted or not ready yet: read again
     {EACCES, 70},    {EPERM, 70},                     // "Permission denied"

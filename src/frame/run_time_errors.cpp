@@ -61,7 +61,7 @@ void report_break() {
 }
 
 void raise_real_fault(RealFault fault) {
-    raise_error(fault == RealFault::zero_divide ? 11 : 6);
+    raise_error(fault == RealFault::zero_divide ? division_by_zero_error : overflow_error);
 }
 
 }  // namespace vorline

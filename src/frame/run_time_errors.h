@@ -26,6 +26,14 @@ void set_error_location(ErrorLocation location);
 // The module named in every report: 8 characters, blank-padded.
 constexpr char module_name[] = "VORLINE ";
 
+// Run-time error codes that the program raises itself.
+constexpr uint16_t illegal_function_call_error = 5;
+constexpr uint16_t overflow_error = 6;
+constexpr uint16_t division_by_zero_error = 11;
+constexpr uint16_t type_mismatch_error = 13;
+constexpr uint16_t device_io_error = 57;
+constexpr uint16_t input_past_end_of_file_error = 62;
+
 [[noreturn]] void raise_error(uint16_t number);
 [[noreturn]] void report_error(uint16_t number);
 [[noreturn]] void report_break();
