@@ -18,7 +18,6 @@ struct TestHost {
     int stdin_fail_errno = 0;
     std::string stream;
     int bells = 0;
-    int presents = 0;
     bool break_checking = true;
     ConsoleLostHandler console_lost = nullptr;
 };
@@ -65,9 +64,6 @@ const std::string& test_host_stream() {
 int test_host_bells() {
     return host.bells;
 }
-int test_host_presents() {
-    return host.presents;
-}
 bool test_host_break_checking() {
     return host.break_checking;
 }
@@ -113,9 +109,7 @@ void stream_write(const char* bytes, size_t count) {
 }
 void stream_flush() {}
 
-void screen_present() {
-    ++host.presents;
-}
+void screen_present() {}
 void screen_bell() {
     ++host.bells;
 }

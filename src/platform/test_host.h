@@ -40,7 +40,6 @@ void test_host_lose_console();
 
 const std::string& test_host_stream();
 int test_host_bells();
-int test_host_presents();
 bool test_host_break_checking();
 // Row of text_screen as characters, 1-based, trailing blanks kept.
 std::string test_host_row(int row);
