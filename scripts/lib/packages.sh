@@ -1,0 +1,22 @@
+# Sourced by the test scripts. need_packages P...: installs the Debian
+# packages that are missing when run as root; otherwise names them with the
+# one apt-get line and exits non-zero.
+need_packages() {
+    missing=""
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed"; then
+            missing="$missing $package"
+        fi
+    done
+    [ -z "$missing" ] && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        # Other test scripts may be installing at the same moment.
+        apt-get -o DPkg::Lock::Timeout=900 update
+        DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 \
+            install -y --no-install-recommends $missing
+    else
+        echo "These tests need the Debian packages:$missing" >&2
+        echo "Install them with: sudo apt-get install$missing" >&2
+        exit 1
+    fi
+}
