@@ -226,6 +226,11 @@ size_t key_decoder_push(KeyDecoder& decoder, const uint8_t* bytes, size_t count)
 }
 
 KeyDecodeResult key_decoder_next(KeyDecoder& decoder, bool timed_out, PcKey& key) {
+    if (decoder.key_ready) {
+        decoder.key_ready = false;
+        key = decoder.ready_key;
+        return KeyDecodeResult::key;
+    }
     for (;;) {
         if (decoder.skipping != KeySkip::none && !skip(decoder)) {
             if (!timed_out) return KeyDecodeResult::need_more;
@@ -260,6 +265,15 @@ KeyDecodeResult key_decoder_next(KeyDecoder& decoder, bool timed_out, PcKey& key
             }
         }
     }
+}
+
+bool key_decoder_has_key(KeyDecoder& decoder, bool timed_out) {
+    if (decoder.key_ready) return true;
+    PcKey key;
+    if (key_decoder_next(decoder, timed_out, key) != KeyDecodeResult::key) return false;
+    decoder.key_ready = true;
+    decoder.ready_key = key;
+    return true;
 }
 
 }  // namespace vorline

@@ -20,6 +20,8 @@ struct KeyDecoder {
     uint8_t bytes[64] = {};          // received, not yet decoded
     size_t count = 0;
     KeySkip skipping = KeySkip::none;
+    bool key_ready = false;  // ready_key was decoded ahead and not yet taken
+    PcKey ready_key{};
 };
 
 // Given for a character the PC cannot enter (no code page 437 code, or
@@ -44,5 +46,12 @@ enum class KeyDecodeResult : uint8_t {
 // no further byte came within the escape wait: the bytes then count as they
 // stand (a lone ESC is Esc) and the rest is parsed again.
 KeyDecodeResult key_decoder_next(KeyDecoder& decoder, bool timed_out, PcKey& key);
+
+// Whether a key can be taken out now, without further bytes or an escape
+// wait. Decodes ahead to know: sequences that make no key (pastes' markers,
+// focus reports, unknown keys) are dropped meanwhile, so a "yes" is never
+// about bytes that come to nothing. The key stays for key_decoder_next.
+// timed_out as for key_decoder_next.
+bool key_decoder_has_key(KeyDecoder& decoder, bool timed_out = false);
 
 }  // namespace vorline

@@ -104,14 +104,29 @@ void keyboard_start() {
     k.escape_delay_ms = escape_delay_ms(std::getenv("ESCDELAY"), over_ssh);
 }
 
+// A key is waiting only when the bytes read so far make one: a sequence
+// that is dropped (a paste marker, a focus report) is no key, and line entry
+// must not hold typed characters back for it.
 bool keyboard_key_waiting() {
     if (signals_break_pending(false)) return true;
-    const Keyboard& k = keyboard;
+    Keyboard& k = keyboard;
     if (posix_terminal.keyboard_fd < 0) return false;
-    if (k.decoder.count > 0 || k.pending_position < k.pending_count) return true;
-    pollfd fd{posix_terminal.keyboard_fd, POLLIN, 0};
-    // A hang-up counts too: the read that follows finds it.
-    return poll(&fd, 1, 0) > 0;
+    for (;;) {
+        feed_decoder();
+        if (key_decoder_has_key(k.decoder)) return true;
+        if (k.pending_position < k.pending_count) {
+            // The decoder is full and still waits: what it holds counts as it
+            // stands, as keyboard_read_key would take it.
+            k.sequence_started = false;
+            if (key_decoder_has_key(k.decoder, true)) return true;
+            continue;
+        }
+        pollfd fd{posix_terminal.keyboard_fd, POLLIN, 0};
+        if (poll(&fd, 1, 0) <= 0) return false;
+        // A hang-up counts as waiting: the read that follows finds it.
+        if ((fd.revents & POLLIN) == 0 || !read_terminal()) return true;
+        if (k.pending_position == k.pending_count) return false;  // EINTR: nothing read
+    }
 }
 
 PcKey keyboard_read_key() {

@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "platform/key_decoder.h"
 #include "platform/text_screen.h"
 
 namespace vorline {
@@ -13,6 +14,10 @@ struct TestHost {
     std::vector<const char*> environment;
     std::deque<PcKey> keys;
     std::deque<PcKey> keys_after_pause;
+    KeyDecoder decoder;
+    std::string terminal_bytes;
+    size_t terminal_position = 0;
+    TestIdleHandler idle = nullptr;
     std::string stdin_bytes;
     size_t stdin_position = 0;
     int stdin_fail_errno = 0;
@@ -24,6 +29,26 @@ struct TestHost {
 
 TestHost host;
 
+void forget_terminal_bytes() {
+    key_decoder_reset(host.decoder, 0x7F);
+    host.terminal_bytes.clear();
+    host.terminal_position = 0;
+}
+
+// As the terminal host: what the decoder holds and the bytes behind it.
+bool terminal_key_ready() {
+    for (;;) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(host.terminal_bytes.data());
+        host.terminal_position +=
+            key_decoder_push(host.decoder, bytes + host.terminal_position,
+                             host.terminal_bytes.size() - host.terminal_position);
+        if (key_decoder_has_key(host.decoder)) return true;
+        if (host.terminal_position == host.terminal_bytes.size()) return false;
+        // Full and still waiting: it counts as it stands.
+        if (key_decoder_has_key(host.decoder, true)) return true;
+    }
+}
+
 }  // namespace
 
 void test_host_reset(const TestHostOptions& options) {
@@ -33,6 +58,7 @@ void test_host_reset(const TestHostOptions& options) {
         host.environment.push_back(entry.c_str());
     }
     host.environment.push_back(nullptr);
+    forget_terminal_bytes();
     screen_reset(options.rows, options.columns);
 }
 
@@ -42,6 +68,18 @@ void test_host_push_key(PcKey key) {
 
 void test_host_push_text(std::string_view text) {
     for (char c : text) host.keys.push_back({static_cast<uint8_t>(c), 0});
+}
+
+void test_host_push_terminal_bytes(std::string_view bytes) {
+    host.terminal_bytes.append(bytes);
+}
+
+void test_host_set_idle_handler(TestIdleHandler handler) {
+    host.idle = handler;
+}
+
+void test_host_time_out_keyboard() {
+    key_decoder_has_key(host.decoder, true);
 }
 
 void test_host_push_key_after_pause(PcKey key) {
@@ -115,18 +153,29 @@ void screen_bell() {
 }
 
 bool keyboard_key_waiting() {
-    return !host.keys.empty();
+    return !host.keys.empty() || terminal_key_ready();
 }
 
 PcKey keyboard_read_key() {
-    if (host.keys.empty()) throw TestKeysExhausted{};
-    PcKey key = host.keys.front();
-    host.keys.pop_front();
-    return key;
+    for (;;) {
+        if (!host.keys.empty()) {
+            PcKey key = host.keys.front();
+            host.keys.pop_front();
+            return key;
+        }
+        PcKey key;
+        if (terminal_key_ready()) {
+            key_decoder_next(host.decoder, false, key);
+            return key;
+        }
+        if (host.idle != nullptr && host.idle()) continue;
+        if (!key_decoder_has_key(host.decoder, true)) throw TestKeysExhausted{};
+    }
 }
 
 void keyboard_flush() {
     host.keys.clear();
+    forget_terminal_bytes();
 }
 
 StdinByte stdin_read_byte() {
@@ -138,6 +187,7 @@ StdinByte stdin_read_byte() {
 }
 
 void host_pause_discarding_keys(int) {
+    forget_terminal_bytes();
     host.keys = std::move(host.keys_after_pause);
     host.keys_after_pause.clear();
 }

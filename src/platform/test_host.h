@@ -30,6 +30,16 @@ void test_host_reset(const TestHostOptions& options = {});
 void test_host_push_key(PcKey key);
 // Each byte as a key with scan code 0 (0 itself is pushed as 0, 0: break).
 void test_host_push_text(std::string_view text);
+// Bytes from a terminal, decoded into keys as the terminal host decodes them
+// (erase character 7Fh); they come after the keys pushed as keys.
+void test_host_push_terminal_bytes(std::string_view bytes);
+// Called when the keyboard would wait: it may push more keys or bytes and
+// returns whether it did. Without one, or when it did not, the escape wait
+// runs out and, with no key even then, keyboard_read_key throws.
+using TestIdleHandler = bool (*)();
+void test_host_set_idle_handler(TestIdleHandler handler);
+// The escape wait runs out on the terminal bytes decoded so far.
+void test_host_time_out_keyboard();
 // A key typed after the next pause (the pause discards all others).
 void test_host_push_key_after_pause(PcKey key);
 // Bytes of redirected standard input; a failure with errno after them when

@@ -106,6 +106,29 @@ TEST(ScreenEntry, EditingKeysChangeTheRowAndTheCursor) {
     }
 }
 
+// Text and a sequence that makes no key in one write: the text shows at once,
+// not only when another key comes.
+TEST(ScreenEntry, TextAroundDroppedSequencesShowsAtOnce) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string entry;
+    } cases[] = {
+        {"unknown key after the text", "ab\x1b[99~", "ab"},
+        {"paste markers around the text", "\x1b[200~ab\x1b[201~", "ab"},
+        {"focus report after the text", "ab\x1b[I", "ab"},
+        {"focus reports between", "ab\x1b[I\x1b[Ocd", "abcd"},
+        {"Ctrl-Up, an ignored key", "ab\x1b[1;5A", "ab"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PtyTerminal t;
+        ASSERT_TRUE(start_at_first_prompt(t)) << t.error << pty_dump(t);
+        pty_type(t, c.bytes);
+        expect_entry(t, c.entry, entry_column + static_cast<int>(c.entry.size()));
+    }
+}
+
 TEST(ScreenEntry, InsFlipsTheCursorBetweenUnderlineAndBlock) {
     PtyTerminal t;
     ASSERT_TRUE(start_at_first_prompt(t)) << t.error << pty_dump(t);

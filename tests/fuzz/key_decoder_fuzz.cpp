@@ -13,14 +13,28 @@
 // - after the final time-out nothing stays buffered or skipped;
 // - no more keys than bytes, and never Ctrl-Break (0, 0);
 // - without time-outs between pieces, the keys equal those of the whole
-//   stream: however a sequence is split, no other key comes of it.
+//   stream: however a sequence is split, no other key comes of it; asking
+//   whether a key is waiting (the whole stream asks before every key)
+//   changes no key;
+// - line entry fed the same pieces from a terminal: whenever the keyboard
+//   waits (the decoder idle, or waiting for the rest of a sequence, and no
+//   key waiting), every typed character is on the screen, none held back.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
+#include "console/console_state.h"
+#include "console/entry_state.h"
+#include "console/line_entry.h"
+#include "console/screen_output.h"
+#include "frame/program.h"
+#include "frame/run_time_errors.h"
 #include "fuzz_check.h"
 #include "platform/key_decoder.h"
+#include "platform/test_host.h"
+#include "platform/text_screen.h"
 
 using namespace vorline;
 
@@ -31,8 +45,19 @@ struct Piece {
     bool time_out_after;
 };
 
-void take_keys(KeyDecoder& decoder, bool timed_out, std::vector<PcKey>& keys) {
+void take_keys(KeyDecoder& decoder, bool timed_out, std::vector<PcKey>& keys,
+               bool ask_first = false) {
     for (;;) {
+        if (ask_first && !timed_out) {
+            bool waiting = key_decoder_has_key(decoder);
+            FUZZ_CHECK(waiting == decoder.key_ready);
+            if (!waiting) {
+                // Nothing counts as waiting for bytes that came to nothing.
+                PcKey none;
+                FUZZ_CHECK(key_decoder_next(decoder, false, none) != KeyDecodeResult::key);
+                return;
+            }
+        }
         PcKey key;
         KeyDecodeResult result = key_decoder_next(decoder, timed_out, key);
         FUZZ_CHECK(decoder.count <= sizeof decoder.bytes);
@@ -63,6 +88,7 @@ void push_all(KeyDecoder& decoder, const uint8_t* bytes, size_t count, std::vect
 
 std::vector<PcKey> decode(uint8_t erase, const uint8_t* bytes, size_t count,
                           const std::vector<Piece>& pieces, bool& timed_out_between) {
+    const bool ask = pieces.empty();
     KeyDecoder decoder;
     key_decoder_reset(decoder, erase);
     std::vector<PcKey> keys;
@@ -77,7 +103,7 @@ std::vector<PcKey> decode(uint8_t erase, const uint8_t* bytes, size_t count,
         }
         push_all(decoder, bytes + at, size, keys);
         at += size;
-        take_keys(decoder, false, keys);
+        take_keys(decoder, false, keys, ask);
         if (time_out && at < count) {
             take_keys(decoder, true, keys);
             FUZZ_CHECK(decoder.count == 0);
@@ -90,6 +116,83 @@ std::vector<PcKey> decode(uint8_t erase, const uint8_t* bytes, size_t count,
     FUZZ_CHECK(decoder.skipping == KeySkip::none);
     FUZZ_CHECK(keys.size() <= count);
     return keys;
+}
+
+// Line entry behind a prompt, the stream coming in the pieces.
+struct EntryRun {
+    const uint8_t* bytes = nullptr;
+    size_t count = 0;
+    size_t at = 0;
+    std::vector<Piece> pieces;
+    size_t piece = 0;
+    bool time_out_due = false;
+    int start_position = 0;  // where the entry began, counted along the rows
+    bool checkable = false;  // no scroll can have moved it
+};
+EntryRun run;
+
+int console_position() {
+    return (console.cursor_row - 1) * console.line_width + console.cursor_column - 1;
+}
+
+void check_everything_placed() {
+    if (!console.entry_display_mode) return;  // a key outside an entry
+    FUZZ_CHECK(entry.group_count == 0);
+    if (!run.checkable) return;
+    const int width = console.line_width;
+    for (int i = 0; i < entry.length; ++i) {
+        int p = run.start_position + i;
+        FUZZ_CHECK(text_screen.cells[p / width][p % width].character == entry.line[i]);
+    }
+    FUZZ_CHECK(console_position() == run.start_position + entry.cursor);
+}
+
+// The keyboard waits: the next piece arrives, or the escape wait runs out.
+bool on_idle() {
+    check_everything_placed();
+    if (run.time_out_due) {
+        run.time_out_due = false;
+        test_host_time_out_keyboard();
+        return true;
+    }
+    if (run.at >= run.count) return false;
+    size_t size = run.count - run.at;
+    if (!run.pieces.empty()) {
+        const Piece& piece = run.pieces[run.piece++ % run.pieces.size()];
+        size = std::min(size, piece.size);
+        run.time_out_due = piece.time_out_after;
+    }
+    test_host_push_terminal_bytes(
+        std::string_view(reinterpret_cast<const char*>(run.bytes + run.at), size));
+    run.at += size;
+    return true;
+}
+
+void enter_lines(const uint8_t* bytes, size_t count, const std::vector<Piece>& pieces) {
+    test_host_reset();
+    console = ConsoleState{};
+    frame = FrameState{};
+    error_catcher = false;
+    console_start();
+    reset_line_entry();
+    run = EntryRun{bytes, count, 0, pieces};
+    test_host_set_idle_handler(on_idle);
+    clear_screen(-1);
+    try {
+        for (int i = 0; i < 16; ++i) {
+            put_text("? ");
+            run.start_position = console_position();
+            run.checkable =
+                console.window_top == 1 && run.start_position + entry_capacity + 1 <
+                                               console.window_bottom * console.line_width;
+            read_entry_line();
+            new_line();
+        }
+    } catch (const TestKeysExhausted&) {
+        FUZZ_CHECK(run.at == run.count);
+    } catch (const TestProgramEnded& ended) {
+        FUZZ_CHECK(ended.exit_code == 0);
+    }
 }
 
 }  // namespace
@@ -112,5 +215,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool split_timed_out = false;
     std::vector<PcKey> split = decode(erase, stream, count, pieces, split_timed_out);
     if (!split_timed_out) FUZZ_CHECK(split == whole);
+    enter_lines(stream, count, pieces);
     return 0;
 }

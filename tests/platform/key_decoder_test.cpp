@@ -362,6 +362,86 @@ TEST(KeyDecoder, SplitReadsGiveTheSameKeys) {
     }
 }
 
+// Sequences that make no key, between typed text. Line entry places what was
+// typed whenever no key is waiting, so once they are dropped nothing may
+// count as waiting: not the sequence, and not the decoder's state.
+TEST(KeyDecoder, DroppedSequencesLeaveNoKeyWaiting) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"unknown number", ESC "[99~"},
+        {"paste start", ESC "[200~"},
+        {"paste end", ESC "[201~"},
+        {"focus in", ESC "[I"},
+        {"focus out", ESC "[O"},
+        {"cursor position report", ESC "[12;40R"},
+        {"SGR mouse", ESC "[<0;10;5M"},
+        {"X10 mouse", ESC "[M !!"},
+        {"unknown SS3 final", ESC "Oz"},
+        {"intermediate byte", ESC "[2 q"},
+        {"OSC ended by BEL", ESC "]11;rgb:0000/0000/0000\a"},
+        {"OSC ended by ST", ESC "]10;rgb:ffff/ffff/ffff" ESC "\\"},
+        {"DCS", ESC "P1$r0m" ESC "\\"},
+        {"over-long CSI", ESC "[" + std::string(100, '1') + "~"},
+        {"two in a row", ESC "[I" ESC "[200~"},
+    };
+    const std::vector<PcKey> ab = {{0x61, 0x1E}, {0x62, 0x30}};
+    const std::vector<PcKey> abcd = {{0x61, 0x1E}, {0x62, 0x30}, {0x63, 0x2E}, {0x64, 0x20}};
+    for (const Case& c : cases) {
+        for (const char* after : {"", "cd"}) {
+            std::string bytes = "ab" + c.bytes + after;
+            for (bool byte_by_byte : {false, true}) {
+                SCOPED_TRACE(std::string(c.what) + ": " + hex(bytes) +
+                             (byte_by_byte ? ", byte by byte" : ", in one read"));
+                KeyDecoder decoder;
+                key_decoder_reset(decoder, 0x7F);
+                std::vector<PcKey> keys;
+                size_t at = 0;
+                int rounds = 0;
+                while (at < bytes.size() && ++rounds < 1000) {
+                    size_t size = byte_by_byte ? 1 : bytes.size() - at;
+                    at += key_decoder_push(
+                        decoder, reinterpret_cast<const uint8_t*>(bytes.data()) + at, size);
+                    while (key_decoder_has_key(decoder)) {
+                        PcKey key;
+                        ASSERT_EQ(key_decoder_next(decoder, false, key), KeyDecodeResult::key);
+                        keys.push_back(key);
+                    }
+                }
+                EXPECT_EQ(text(keys), text(*after ? abcd : ab));
+                // Idle: nothing buffered, nothing skipped, no escape wait to run.
+                PcKey key;
+                EXPECT_EQ(key_decoder_next(decoder, false, key), KeyDecodeResult::empty);
+                EXPECT_EQ(decoder.count, 0u);
+            }
+        }
+    }
+}
+
+// A key decoded ahead to answer "is one waiting" is the next one taken.
+TEST(KeyDecoder, AKeyDecodedAheadComesNext) {
+    KeyDecoder decoder;
+    key_decoder_reset(decoder, 0x7F);
+    std::string bytes = ESC "[Ax";
+    key_decoder_push(decoder, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    EXPECT_TRUE(key_decoder_has_key(decoder));
+    EXPECT_TRUE(key_decoder_has_key(decoder));  // asking again decodes no further
+    PcKey key;
+    ASSERT_EQ(key_decoder_next(decoder, false, key), KeyDecodeResult::key);
+    EXPECT_EQ(text({key}), text({{0x00, 0x48}}));
+    ASSERT_EQ(key_decoder_next(decoder, false, key), KeyDecodeResult::key);
+    EXPECT_EQ(text({key}), text({{0x78, 0x2D}}));
+
+    // A lone ESC is no key yet; once the wait runs out it is Esc.
+    bytes = ESC;
+    key_decoder_push(decoder, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    EXPECT_FALSE(key_decoder_has_key(decoder));
+    EXPECT_TRUE(key_decoder_has_key(decoder, true));
+    ASSERT_EQ(key_decoder_next(decoder, false, key), KeyDecodeResult::key);
+    EXPECT_EQ(text({key}), text({esc_key}));
+}
+
 // The BIOS codes of F1..F12: plain, Shift, Ctrl, Alt.
 TEST(KeyDecoder, FunctionKeysWithEachModifier) {
     const char* const finals[12] = {"P",   "Q",   "R",   "S",   "15~", "17~",
