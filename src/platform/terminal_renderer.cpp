@@ -128,27 +128,62 @@ bool key_row_blank(const TextScreen& screen) {
     return true;
 }
 
+// The smallest move of a window of size cells, starting at start, that keeps
+// the cursor in it, and also keep_end where that fits: a view stays put while
+// the cursor stays inside it.
+int follow(int start, int size, int cursor, int keep_end, int limit) {
+    if (cursor < start) start = cursor;
+    if (cursor >= start + size) start = cursor - size + 1;
+    if (keep_end >= start + size && keep_end - cursor < size) start = keep_end - size + 1;
+    return std::clamp(start, 0, std::max(limit - size, 0));
+}
+
+// The last column of the cursor's row that shows something: the rest of an
+// entry stays in view with the cursor where it fits, and the whole row where
+// it fits.
+int row_text_end(const TextScreen& screen, int row) {
+    int end = screen.columns - 1;
+    while (end >= 0) {
+        uint8_t c = screen.cells[row][end].character;
+        if (c != ' ' && c != 0x00 && c != 0xFF) break;
+        --end;
+    }
+    return end;
+}
+
 // The rows that hold the hardware cursor, and the key row while it shows
-// labels; the last top row is kept while the cursor stays inside it.
+// labels; and the columns that hold it on a terminal narrower than the
+// screen. The last view is kept while the cursor stays inside it.
 TerminalView choose_view(const TerminalRenderer& r, const TextScreen& screen) {
     TerminalView view;
     view.rows = std::min(r.rows, screen.rows);
     view.columns = std::min(r.columns, screen.columns);
-    if (r.rows >= screen.rows) return view;
     int cursor = std::clamp(screen.cursor_row, 0, screen.rows - 1);
+    if (r.columns < screen.columns) {
+        // A row that fits whole shows from its start, prompt and all.
+        int column = std::clamp(screen.cursor_column, 0, screen.columns - 1);
+        int text_end = row_text_end(screen, cursor);
+        view.left = std::max(column, text_end) < view.columns
+                        ? 0
+                        : follow(r.view.left, view.columns, column, text_end, screen.columns);
+    }
+    if (r.rows >= screen.rows) return view;
     view.key_row_apart = r.rows >= 2 && cursor != screen.rows - 1 && !key_row_blank(screen);
     int window = view.rows - (view.key_row_apart ? 1 : 0);
     int limit = screen.rows - (view.key_row_apart ? 1 : 0);
-    int top = r.view.top;
-    if (cursor < top) top = cursor;
-    if (cursor >= top + window) top = cursor - window + 1;
-    view.top = std::clamp(top, 0, limit - window);
+    view.top = follow(r.view.top, window, cursor, cursor, limit);
     return view;
 }
 
 int screen_row_of(const TerminalView& view, const TextScreen& screen, int terminal_row) {
     if (view.key_row_apart && terminal_row == view.rows - 1) return screen.rows - 1;
     return view.top + terminal_row;
+}
+
+// The screen cells terminal row terminal_row shows, from its column 0 on.
+const ScreenCell* source_cells(const TerminalView& view, const TextScreen& screen,
+                               int terminal_row) {
+    return &screen.cells[screen_row_of(view, screen, terminal_row)][view.left];
 }
 
 // The cursor's terminal position, or false when it lies outside the view.
@@ -160,12 +195,12 @@ bool cursor_in_view(const TerminalView& view, const TextScreen& screen, int& row
         row = screen.cursor_row - view.top;
         if (row < 0 || row >= window) return false;
     }
-    column = screen.cursor_column;
+    column = screen.cursor_column - view.left;
     return column >= 0 && column < view.columns;
 }
 
 bool same_view(const TerminalView& a, const TerminalView& b) {
-    return a.rows == b.rows && a.columns == b.columns && a.top == b.top &&
+    return a.rows == b.rows && a.columns == b.columns && a.top == b.top && a.left == b.left &&
            a.key_row_apart == b.key_row_apart;
 }
 
@@ -252,7 +287,7 @@ ChangedRows changed_rows(const TerminalRenderer& r, const TextScreen& screen) {
     ChangedRows changed{};
     const auto row_bytes = static_cast<size_t>(r.view.columns) * sizeof(ScreenCell);
     for (int row = 0; row < r.view.rows; ++row) {
-        const ScreenCell* source = screen.cells[screen_row_of(r.view, screen, row)];
+        const ScreenCell* source = source_cells(r.view, screen, row);
         changed.row[row] =
             !r.drawn_from_valid[row] || std::memcmp(r.drawn_from[row], source, row_bytes) != 0;
         changed.count += changed.row[row] ? 1 : 0;
@@ -300,7 +335,7 @@ void draw_changed_cells(TerminalRenderer& r, const TextScreen& screen, const Cha
     const auto row_bytes = static_cast<size_t>(r.view.columns) * sizeof(ScreenCell);
     for (int row = 0; row < r.view.rows; ++row) {
         if (!changed.row[row] && r.drawn_from_valid[row]) continue;
-        const ScreenCell* source = screen.cells[screen_row_of(r.view, screen, row)];
+        const ScreenCell* source = source_cells(r.view, screen, row);
         std::memcpy(r.drawn_from[row], source, row_bytes);
         r.drawn_from_valid[row] = true;
         draw_row(r, row, source, out);
@@ -316,7 +351,7 @@ bool clearing_is_shorter(const TerminalRenderer& r, const TextScreen& screen,
     int left = 0;  // cells that still show something after the erase
     int changed = 0;
     for (int row = 0; row < r.view.rows; ++row) {
-        const ScreenCell* source = screen.cells[screen_row_of(r.view, screen, row)];
+        const ScreenCell* source = source_cells(r.view, screen, row);
         const ScreenCell* shown = r.shown[row];
         for (int column = 0; column < r.view.columns; ++column) {
             ScreenCell want = drawn_form(source[column], r.profile.utf8);
@@ -422,9 +457,9 @@ void render_end(const TerminalRenderer& r, const TextScreen& screen, bool cancel
     int row = 0;
     int column = 0;
     if (!cursor_in_view(r.view, screen, row, column)) {
-        // Only a column beyond a narrow terminal can miss; keep to its row.
+        // The cursor moved since the last frame: the nearest cell shown.
         row = std::clamp(screen.cursor_row - r.view.top, 0, std::max(r.view.rows - 1, 0));
-        column = std::clamp(screen.cursor_column, 0, std::max(r.view.columns - 1, 0));
+        column = std::clamp(screen.cursor_column - r.view.left, 0, std::max(r.view.columns - 1, 0));
     }
     append_cursor_position(out, row, column);
     if (r.cursor_style != 0) append_cursor_style(out, r.profile, 0);

@@ -16,8 +16,9 @@ struct TerminalProfile {
 // The part of the screen that the terminal shows.
 struct TerminalView {
     int rows = 0;                // terminal rows in use: min(terminal, screen)
-    int columns = 0;             // left columns in use
+    int columns = 0;             // terminal columns in use: min(terminal, screen)
     int top = 0;                 // screen row on terminal row 0
+    int left = 0;                // screen column on terminal column 0
     bool key_row_apart = false;  // the last terminal row shows the key row
 };
 

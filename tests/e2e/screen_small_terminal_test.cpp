@@ -2,7 +2,9 @@
 // part that holds the cursor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pty_terminal.h"
@@ -80,6 +82,87 @@ TEST(ScreenSmallTerminal, ThePromptRowWithTheCursorStaysInView) {
                    pty_wait_until(t, [&](PtyTerminal& x) { return shows_up_to_cursor(x, lines); }));
         PTY_ASSERT(t, pty_settle(t));
         PTY_EXPECT(t, shows_up_to_cursor(t, lines));
+    }
+}
+
+// At a prompt on a terminal narrower than the 40-column screen: the cursor
+// shows, right behind the end of the prompt and the entry, all of them when
+// the row fits, else at least half a terminal of them (the view moves as
+// little as keeps the cursor), with nothing behind it on its row.
+bool behind_prompt(const PtyTerminal& t, std::string_view prompt_and_entry) {
+    CursorPos cursor = pty_cursor(t);
+    if (!t.cursor_visible || cursor.row < 1 || cursor.row > t.rows || cursor.column < 1 ||
+        cursor.column > t.columns) {
+        return false;
+    }
+    std::string row = pty_row(t, cursor.row, false);
+    std::string before = row.substr(0, cursor.column - 1);
+    bool fits = static_cast<int>(prompt_and_entry.size()) < t.columns;
+    if (fits ? before != prompt_and_entry
+             : before.size() < static_cast<size_t>(t.columns / 2) ||
+                   !prompt_and_entry.ends_with(before)) {
+        return false;
+    }
+    return row.find_first_not_of(' ', cursor.column - 1) == std::string::npos;
+}
+
+TEST(ScreenSmallTerminal, ANarrowTerminalFollowsTheCursorAcrossAtEveryPrompt) {
+    const std::string wis = "Input your wis: ";
+    const std::string intelligence = "Input your int: ";
+    const std::string answer = "Input q to exit or a to start again: ";
+    struct Step {
+        std::string typed;  // before the check, without Enter
+        std::string shown;  // the prompt and the entry behind the cursor
+    };
+    const std::vector<Step> steps = {
+        {"", wis},
+        {"25", wis + "25"},
+        {"\r", intelligence},
+        {"0", intelligence + "0"},
+        {"\r", answer},
+        {"x", answer + "x"},
+        {"\r", answer},  // every other answer brings the question back
+        {"a", answer + "a"},
+        {"\r", wis},  // again, on a cleared screen
+        {"7", wis + "7"},
+        {"\x1b[H", wis + "7"},  // Home: the entry still shows whole
+        {"\r", intelligence},
+        {"1\r", answer},
+        {"q", answer + "q"},
+    };
+    for (auto [rows, columns] : {std::pair{10, 30}, std::pair{20, 39}}) {
+        SCOPED_TRACE(std::to_string(columns) + "x" + std::to_string(rows));
+        PtyTerminal t;
+        PtyOptions options;
+        options.argv = {VORLINE_BINARY};
+        options.rows = rows;
+        options.columns = columns;
+        ASSERT_TRUE(pty_start(t, options)) << t.error;
+        for (const Step& step : steps) {
+            SCOPED_TRACE("after " + escape_bytes(step.typed));
+            pty_type(t, step.typed);
+            std::string shown = step.shown;
+            if (step.typed == "\x1b[H") {
+                // The cursor stands on the entry's first character.
+                auto home = [&](PtyTerminal& x) {
+                    CursorPos cursor = pty_cursor(x);
+                    std::string row = pty_row(x, cursor.row, false);
+                    return x.cursor_visible && cursor.column <= x.columns &&
+                           row.substr(cursor.column - 1, 2) == "7 " &&
+                           row.substr(0, cursor.column - 1) ==
+                               wis.substr(wis.size() - (cursor.column - 1));
+                };
+                PTY_EXPECT(t, pty_wait_until(t, home));
+                continue;
+            }
+            PTY_EXPECT(t,
+                       pty_wait_until(t, [&](PtyTerminal& x) { return behind_prompt(x, shown); }));
+            PTY_ASSERT(t, pty_settle(t));
+            PTY_EXPECT(t, behind_prompt(t, shown));
+        }
+        pty_type(t, "\r");
+        PTY_ASSERT(t, pty_wait_exit(t));
+        EXPECT_TRUE(t.exit_status->exited && t.exit_status->code == 0) << describe_exit(t);
     }
 }
 

@@ -146,10 +146,11 @@ struct RendererTest : ::testing::Test {
         return static_cast<unsigned char>(cp437_ascii(code));
     }
 
-    // The emulator shows screen row screen_row on terminal row terminal_row.
+    // The emulator shows screen row screen_row on terminal row terminal_row,
+    // from the view's left column on.
     void expect_row(int terminal_row, int screen_row) {
         for (int c = 0; c < std::min(renderer.columns, text_screen.columns); ++c) {
-            ScreenCell cell = text_screen.cells[screen_row][c];
+            ScreenCell cell = text_screen.cells[screen_row][renderer.view.left + c];
             ASSERT_EQ(emulator_char(emulator, terminal_row, c), expected_glyph(cell.character))
                 << "terminal row " << terminal_row << " column " << c;
             ASSERT_EQ(emulator_attribute(emulator, terminal_row, c), cell.attribute)
@@ -384,21 +385,68 @@ TEST_F(RendererTest, ShorterTerminalFollowsTheCursorAndShowsTheKeyRowWithLabels)
     expect_row(23, 24);
 }
 
-TEST_F(RendererTest, NarrowTerminalShowsTheLeftColumnsAndNothingBeyond) {
-    start(25, 40, 10, 39, {}, 20, 60);
-    for (int r = 0; r < 24; ++r) put(r, 0, std::string(40, static_cast<char>('A' + r)));
+TEST_F(RendererTest, NarrowTerminalFollowsTheCursorAcrossAndShowsNothingBeyond) {
+    start(25, 40, 10, 30, {}, 20, 60);
+    for (int r = 0; r < 24; ++r) {
+        for (int c = 0; c < 38; ++c) put(r, c, std::string(1, static_cast<char>('0' + c % 10)));
+    }
     screen_set_cursor(15, 3);
     screen_set_cursor_shape(CursorShape::block);
     frame();
+    EXPECT_EQ(renderer.view.left, 0);
     for (int r = 0; r < 10; ++r) expect_row(r, r + 6);
-    expect_blank_outside(10, 39);
+    expect_blank_outside(10, 30);
     EXPECT_TRUE(emulator.cursor_visible);
     EXPECT_EQ(emulator_cursor(emulator).row, 9);
+    EXPECT_EQ(emulator_cursor(emulator).col, 3);
 
-    screen_set_cursor(15, 39);  // beyond the last terminal column
+    // Past the right edge the view moves by as little as keeps the cursor.
+    screen_set_cursor(15, 37);
     frame();
-    EXPECT_FALSE(emulator.cursor_visible);
-    expect_blank_outside(10, 39);
+    EXPECT_EQ(renderer.view.left, 8);
+    for (int r = 0; r < 10; ++r) expect_row(r, r + 6);
+    expect_blank_outside(10, 30);
+    EXPECT_TRUE(emulator.cursor_visible);
+    EXPECT_EQ(emulator_cursor(emulator).col, 29);
+
+    // Inside the view it stays; to the left of it, it follows again.
+    screen_set_cursor(15, 20);
+    frame();
+    EXPECT_EQ(renderer.view.left, 8);
+    EXPECT_EQ(emulator_cursor(emulator).col, 12);
+    screen_set_cursor(14, 2);
+    frame();
+    EXPECT_EQ(renderer.view.left, 2);
+    for (int r = 0; r < 10; ++r) expect_row(r, r + 6);
+    EXPECT_EQ(emulator_cursor(emulator).col, 0);
+}
+
+// An entry behind a prompt stays whole in view with the cursor where it fits:
+// Home at a 30-column terminal shows the entry's start and its end.
+TEST_F(RendererTest, NarrowTerminalKeepsTheRestOfTheCursorsRowInViewWhereItFits) {
+    start(25, 40, 10, 30, {}, 20, 60);
+    put(0, 0, "Input your wis: 1234567890123456");  // 32 columns
+    screen_set_cursor(0, 32);
+    screen_set_cursor_shape(CursorShape::underline);
+    frame();
+    EXPECT_EQ(renderer.view.left, 3);
+    screen_set_cursor(0, 16);  // Home
+    frame();
+    EXPECT_EQ(renderer.view.left, 3);  // the whole entry still shows
+    EXPECT_EQ(emulator_cursor(emulator).col, 13);
+
+    put(0, 32, "12345678");  // to the screen's edge: too long to show whole
+    screen_set_cursor(0, 39);
+    frame();
+    EXPECT_EQ(renderer.view.left, 10);
+    screen_set_cursor(0, 16);
+    frame();
+    EXPECT_EQ(renderer.view.left, 10);  // the cursor was in view: nothing moves
+    screen_set_cursor(0, 5);
+    frame();
+    EXPECT_EQ(renderer.view.left, 5);
+    EXPECT_EQ(emulator_cursor(emulator).col, 0);
+    expect_row(0, 0);
 }
 
 TEST_F(RendererTest, TinyAndHugeTerminalsWork) {
@@ -406,7 +454,7 @@ TEST_F(RendererTest, TinyAndHugeTerminalsWork) {
     put(0, 0, "xyz");
     screen_set_cursor(0, 1);
     frame();
-    EXPECT_EQ(emulator_char(emulator, 0, 0), uint32_t{'x'});
+    EXPECT_EQ(emulator_char(emulator, 0, 0), uint32_t{'y'});  // the cell at the cursor
     expect_blank_outside(1, 1);
     end();
     expect_blank_outside(1, 1);
@@ -683,13 +731,14 @@ TEST_F(RendererTest, RandomChangesAlwaysEndInTheScreensView) {
             }
             ASSERT_GE(cursor_terminal_row, 0);
             ASSERT_LT(cursor_terminal_row, view.rows);
-            bool shown = text_screen.cursor_shape != CursorShape::hidden &&
-                         text_screen.cursor_column < view.columns;
+            bool shown = text_screen.cursor_shape != CursorShape::hidden;
             ASSERT_EQ(emulator.cursor_visible, shown);
+            ASSERT_GE(text_screen.cursor_column - view.left, 0);
+            ASSERT_LT(text_screen.cursor_column - view.left, view.columns);
             if (shown) {
                 VTermPos cursor = emulator_cursor(emulator);
                 ASSERT_EQ(cursor.row, cursor_terminal_row);
-                ASSERT_EQ(cursor.col, text_screen.cursor_column);
+                ASSERT_EQ(cursor.col, text_screen.cursor_column - view.left);
             }
         }
     }
