@@ -57,11 +57,16 @@ TEST(HostileTerminal, OddSizesShowWhatFitsAndRunThrough) {
         SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows));
         PtyTerminal t;
         ASSERT_TRUE(pty_start(t, program(size.rows, size.columns))) << t.error;
-        // The left part of the prompt that fits, on the top row.
-        std::string shown =
-            first_prompt.substr(0, std::min<size_t>(first_prompt.size(), size.columns));
-        while (!shown.empty() && shown.back() == ' ') shown.pop_back();
-        PTY_ASSERT(t, pty_wait_until(t, [&](PtyTerminal& x) { return pty_row(x, 1) == shown; }));
+        // The prompt on the top row where it fits; else the view follows the
+        // cursor, which stands on a blank.
+        std::string shown = first_prompt.size() < static_cast<size_t>(size.columns)
+                                ? first_prompt.substr(0, first_prompt.size() - 1)
+                                : "";
+        // The cursor shown: the program waits for a key.
+        PTY_ASSERT(t, pty_wait_until(t, [&](PtyTerminal& x) {
+                       return pty_row(x, 1) == shown &&
+                              x.output.find("\x1b[?25h") != std::string::npos;
+                   }));
         pty_type(t, "25\r");
         if (size.rows > 1) {
             PTY_ASSERT(t, pty_wait_text(t, "Input your int:"));
