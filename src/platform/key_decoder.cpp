@@ -157,6 +157,7 @@ Front parse_front(const KeyDecoder& decoder) {
     uint8_t byte = decoder.bytes[0];
     if (byte == esc) return parse_escape(decoder.bytes, decoder.count);
     if (byte >= 0x80) return parse_utf8(decoder.bytes, decoder.count);
+    if (byte == '\n' && decoder.line_feed_enters) return take(1, key_for_ascii('\r', 0x7F));
     return take(1, key_for_ascii(byte, decoder.erase_character));
 }
 
@@ -212,9 +213,10 @@ bool skip(KeyDecoder& decoder) {
 
 }  // namespace
 
-void key_decoder_reset(KeyDecoder& decoder, uint8_t erase_character) {
+void key_decoder_reset(KeyDecoder& decoder, uint8_t erase_character, bool line_feed_enters) {
     decoder = {};
     decoder.erase_character = erase_character == 0x08 ? 0x08 : 0x7F;
+    decoder.line_feed_enters = line_feed_enters;
 }
 
 size_t key_decoder_push(KeyDecoder& decoder, const uint8_t* bytes, size_t count) {

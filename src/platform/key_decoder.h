@@ -17,6 +17,7 @@ enum class KeySkip : uint8_t {
 
 struct KeyDecoder {
     uint8_t erase_character = 0x7F;  // the terminal's VERASE: Backspace
+    bool line_feed_enters = false;   // LF is Enter, as a line terminal sends it
     uint8_t bytes[64] = {};          // received, not yet decoded
     size_t count = 0;
     KeySkip skipping = KeySkip::none;
@@ -29,7 +30,9 @@ struct KeyDecoder {
 inline constexpr PcKey refused_character_key{0x00, 0x72};
 
 // erase_character is the terminal's VERASE; anything but 08h counts as 7Fh.
-void key_decoder_reset(KeyDecoder& decoder, uint8_t erase_character);
+// line_feed_enters for a terminal that ends its lines with LF alone (an
+// editor's shell buffer sends a typed line so).
+void key_decoder_reset(KeyDecoder& decoder, uint8_t erase_character, bool line_feed_enters = false);
 
 // Appends bytes from the terminal; returns how many were taken (the rest
 // must wait until keys have been taken out).

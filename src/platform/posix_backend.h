@@ -20,6 +20,7 @@ struct PosixTerminal {
     bool raw = false;                  // running is in effect
     bool break_checking = true;        // without a keyboard terminal: what was asked
     bool console[2] = {false, false};  // handles 0 and 1 are terminals
+    bool line_mode = false;            // TERM cannot place the cursor: lines of text
     bool started = false;
 };
 extern PosixTerminal posix_terminal;

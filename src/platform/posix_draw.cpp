@@ -1,4 +1,5 @@
-// Drawing the text screen on the terminal: one write per frame.
+// Drawing the text screen on the terminal: one write per frame. A terminal
+// that cannot place the cursor gets the screen as lines of text.
 #include <langinfo.h>
 #include <locale.h>
 #include <clocale>
@@ -6,6 +7,7 @@
 #include <string>
 
 #include "platform/host.h"
+#include "platform/line_renderer.h"
 #include "platform/posix_backend.h"
 #include "platform/terminal_renderer.h"
 #include "platform/terminal_settings.h"
@@ -17,6 +19,7 @@ namespace {
 
 struct Drawing {
     TerminalRenderer renderer;
+    LineRenderer lines;  // used instead in line mode
     std::string frame;
     std::string restore;
     bool given_back = false;  // stopped: the terminal is someone else's until taken again
@@ -49,6 +52,7 @@ void send(const std::string& bytes) {
 // What a crash handler writes: kept in step with every frame.
 void update_restore_bytes() {
     drawing.restore.clear();
+    if (posix_terminal.line_mode) return;  // lines change no mode
     render_end(drawing.renderer, text_screen, true, drawing.restore);
     signals_set_restore_bytes(drawing.restore.data(), drawing.restore.size());
 }
@@ -59,7 +63,8 @@ void no_pending_scroll() {
     text_screen.pending_scroll_lines = 0;
 }
 
-void present(bool bell) {
+// follow_cursor: at a wait or the bell, where the cursor is the console's.
+void present(bool bell, bool follow_cursor = true) {
     if (!can_draw()) {
         no_pending_scroll();
         return;
@@ -67,7 +72,11 @@ void present(bool bell) {
     // Both reach the same terminal when it is standard output: keep the order.
     if (posix_terminal.screen_fd == 1) stream_flush();
     drawing.frame.clear();
-    render_frame(drawing.renderer, text_screen, drawing.frame);
+    if (posix_terminal.line_mode) {
+        line_render_frame(drawing.lines, text_screen, follow_cursor, drawing.frame);
+    } else {
+        render_frame(drawing.renderer, text_screen, drawing.frame);
+    }
     if (bell) drawing.frame.push_back('\a');
     send(drawing.frame);
     update_restore_bytes();
@@ -109,6 +118,10 @@ void draw_start() {
                                                            : geometry_for_terminal(24, 80);
     screen_reset(geometry.rows, geometry.columns);
     renderer_start(drawing.renderer, profile, rows, columns);
+    line_renderer_start(drawing.lines, profile.utf8);
+    // Lines once written stay: what a clear or a scroll takes away is
+    // written before it goes.
+    if (posix_terminal.line_mode) screen_set_erase_hook([] { present(false, false); });
     drawing.frame.reserve(16 * 1024);
     drawing.restore.reserve(128);
 }
@@ -122,6 +135,13 @@ void draw_note_resize() {
 void draw_give_back() {
     if (!can_draw() || drawing.given_back) return;
     drawing.frame.clear();
+    if (posix_terminal.line_mode) {
+        // The last lines; the terminal's modes were never changed.
+        line_render_frame(drawing.lines, text_screen, true, drawing.frame);
+        send(drawing.frame);
+        drawing.given_back = true;
+        return;
+    }
     // A program that never showed anything leaves the terminal as it was.
     if (drawing.renderer.taken_over || !screen_untouched()) {
         render_frame(drawing.renderer, text_screen, drawing.frame);

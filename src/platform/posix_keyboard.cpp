@@ -99,7 +99,7 @@ void keyboard_start() {
         cc_t erase = t.found.c_cc[VERASE];
         if (erase != _POSIX_VDISABLE) k.erase_character = erase;
     }
-    key_decoder_reset(k.decoder, k.erase_character);
+    key_decoder_reset(k.decoder, k.erase_character, posix_terminal.line_mode);
     bool over_ssh = std::getenv("SSH_CONNECTION") != nullptr || std::getenv("SSH_TTY") != nullptr;
     k.escape_delay_ms = escape_delay_ms(std::getenv("ESCDELAY"), over_ssh);
 }
@@ -178,7 +178,7 @@ PcKey keyboard_read_key() {
 
 void keyboard_flush() {
     Keyboard& k = keyboard;
-    key_decoder_reset(k.decoder, k.erase_character);
+    key_decoder_reset(k.decoder, k.erase_character, posix_terminal.line_mode);
     k.pending_count = 0;
     k.pending_position = 0;
     k.sequence_started = false;

@@ -4,9 +4,11 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstdlib>
 
 #include "platform/host.h"
 #include "platform/posix_backend.h"
+#include "platform/terminal_settings.h"
 
 namespace vorline {
 
@@ -14,8 +16,10 @@ PosixTerminal posix_terminal;
 
 namespace {
 
-termios raw_modes(const termios& found) {
+termios raw_modes(const termios& found, bool line_mode) {
     termios t = found;
+    // Lines end with the CR LF written, not with one the terminal adds.
+    if (line_mode) t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
     t.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | ISTRIP | INPCK | BRKINT);
     t.c_cflag = (t.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | CS8;
@@ -87,11 +91,12 @@ void terminal_open() {
             t.screen_fd = 0;
         }
     }
+    t.line_mode = !term_addresses_cursor(std::getenv("TERM"));
     if (t.console[0]) {
         t.keyboard_fd = 0;
         if (tcgetattr(0, &t.found) == 0) {
             t.modes_saved = true;
-            t.running = raw_modes(t.found);
+            t.running = raw_modes(t.found, t.line_mode);
             t.break_checking = (t.found.c_lflag & ISIG) != 0;
         }
     }

@@ -54,4 +54,16 @@ bool term_is_linux_console(const char* term) {
     return std::strcmp(term, "linux") == 0 || std::strncmp(term, "linux-", 6) == 0;
 }
 
+bool term_addresses_cursor(const char* term) {
+    if (term == nullptr || *term == '\0') return false;
+    // The terminal types whose descriptions have no cursor addressing.
+    static constexpr const char* line_terminals[] = {
+        "dumb", "unknown", "glasstty", "lpr", "printer", "tty33", "tty35", "tty37", "tty43",
+    };
+    for (const char* name : line_terminals) {
+        if (std::strcmp(term, name) == 0) return false;
+    }
+    return std::strncmp(term, "dumb-", 5) != 0;  // dumb-emacs-ansi and the like
+}
+
 }  // namespace vorline

@@ -22,4 +22,8 @@ bool codeset_is_utf8(const char* codeset);
 // Whether TERM names the Linux console.
 bool term_is_linux_console(const char* term);
 
+// Whether TERM names a terminal that can place the cursor: not when it is
+// unset or empty, nor for the dumb, unknown, glass and hardcopy types.
+bool term_addresses_cursor(const char* term);
+
 }  // namespace vorline

@@ -10,6 +10,14 @@ namespace vorline {
 
 TextScreen text_screen;
 
+namespace {
+ScreenEraseHook erase_hook = nullptr;
+}
+
+void screen_set_erase_hook(ScreenEraseHook hook) {
+    erase_hook = hook;
+}
+
 void screen_reset(int rows, int columns) {
     text_screen = TextScreen{};
     text_screen.rows = rows;
@@ -26,6 +34,7 @@ constexpr auto blank_screen = [] {
 
 void screen_fill(int top, int left, int bottom, int right, uint8_t character, uint8_t attribute) {
     if (top > bottom || left > right) return;
+    if (erase_hook != nullptr) erase_hook();
     // Whole rows lie end to end: one run.
     const ScreenCell cell{character, attribute};
     auto width = static_cast<size_t>(right - left + 1);
@@ -59,6 +68,7 @@ static void note_scroll(int top, int left, int bottom, int right) {
 
 void screen_scroll_up(int top, int left, int bottom, int right, uint8_t fill_attribute) {
     if (top > bottom || left > right) return;
+    if (erase_hook != nullptr) erase_hook();
     for (int row = top; row < bottom; ++row) {
         for (int column = left; column <= right; ++column) {
             text_screen.cells[row][column] = text_screen.cells[row + 1][column];

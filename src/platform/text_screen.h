@@ -33,6 +33,11 @@ struct TextScreen {
 
 extern TextScreen text_screen;
 
+// Called before a fill or a scroll takes cells off the screen, so a terminal
+// that keeps what it was shown (lines of text) gets them first.
+using ScreenEraseHook = void (*)();
+void screen_set_erase_hook(ScreenEraseHook hook);
+
 // Rectangles are 0-based and inclusive.
 void screen_reset(int rows, int columns);
 void screen_fill(int top, int left, int bottom, int right, uint8_t character, uint8_t attribute);

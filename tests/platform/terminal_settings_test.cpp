@@ -58,5 +58,17 @@ TEST(TerminalSettings, CodesetAndConsoleNames) {
     EXPECT_FALSE(term_is_linux_console(nullptr));
 }
 
+TEST(TerminalSettings, TerminalsWithoutCursorAddressingGetLines) {
+    for (const char* term :
+         {"dumb", "dumb-emacs-ansi", "unknown", "glasstty", "lpr", "tty33", ""}) {
+        EXPECT_FALSE(term_addresses_cursor(term)) << term;
+    }
+    EXPECT_FALSE(term_addresses_cursor(nullptr));
+    for (const char* term :
+         {"xterm-256color", "linux", "screen", "vt100", "eterm-color", "dumber"}) {
+        EXPECT_TRUE(term_addresses_cursor(term)) << term;
+    }
+}
+
 }  // namespace
 }  // namespace vorline

@@ -1,0 +1,154 @@
+#include "platform/line_renderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/cp437_glyphs.h"
+
+namespace vorline {
+
+namespace {
+
+// The key row, the screen's last, stays off the lines.
+int text_rows(const TextScreen& screen) {
+    return std::max(screen.rows - 1, 1);
+}
+
+// Codes that look the same are the same: 00h is a blank like 20h.
+uint8_t drawn(const LineRenderer& r, uint8_t code) {
+    if (!r.utf8) return static_cast<uint8_t>(cp437_ascii(code));
+    return code == 0x00 ? ' ' : code;
+}
+
+void append_glyph(const LineRenderer& r, std::string& out, uint8_t code) {
+    if (!r.utf8) {
+        out.push_back(static_cast<char>(code));
+        return;
+    }
+    const Utf8Glyph& glyph = cp437_utf8(code);
+    out.append(glyph.bytes, glyph.length);
+}
+
+bool row_changed(const LineRenderer& r, const TextScreen& screen, int row) {
+    for (int column = 0; column < screen.columns; ++column) {
+        if (drawn(r, screen.cells[row][column].character) != r.seen[row][column]) return true;
+    }
+    return false;
+}
+
+// The row's drawn codes up to its last non-blank, or up to the cursor when
+// that stands further right (behind a prompt's blank, behind typed blanks).
+std::string row_text(const LineRenderer& r, const TextScreen& screen, int row, int cursor_column) {
+    int end = screen.columns;
+    while (end > 0 && drawn(r, screen.cells[row][end - 1].character) == ' ') --end;
+    end = std::max(end, std::min(cursor_column, screen.columns));
+    std::string text;
+    for (int column = 0; column < end; ++column) {
+        text.push_back(static_cast<char>(drawn(r, screen.cells[row][column].character)));
+    }
+    return text;
+}
+
+bool row_blank(const LineRenderer& r, const TextScreen& screen, int row) {
+    return row_text(r, screen, row, 0).empty();
+}
+
+void new_line(LineRenderer& r, int row, std::string& out) {
+    out += "\r\n";
+    r.row = row;
+    r.shown.clear();
+}
+
+// Brings the current line to text.
+void update_line(LineRenderer& r, const std::string& text, std::string& out) {
+    size_t common = std::min(r.shown.size(), text.size());
+    if (r.shown.compare(0, common, text, 0, common) != 0) {
+        new_line(r, r.row, out);
+        common = 0;
+    }
+    for (size_t i = r.shown.size(); i > text.size(); --i) out += "\b \b";
+    for (size_t i = common; i < text.size(); ++i) {
+        append_glyph(r, out, static_cast<uint8_t>(text[i]));
+    }
+    r.shown = text;
+}
+
+// Follows a scroll of whole rows: what was seen moves up with the rows, and
+// so does the current line, off the top when it was there.
+void follow_scroll(LineRenderer& r, const TextScreen& screen) {
+    int lines = screen.pending_scroll_lines;
+    if (lines <= 0) return;
+    int top = screen.pending_scroll_top;
+    int bottom = std::min(screen.pending_scroll_bottom, text_rows(screen) - 1);
+    for (int row = top; row <= bottom; ++row) {
+        if (row + lines <= bottom) {
+            std::memcpy(r.seen[row], r.seen[row + lines], sizeof r.seen[row]);
+        } else {
+            std::memset(r.seen[row], ' ', sizeof r.seen[row]);
+        }
+    }
+    if (r.row >= top && r.row <= bottom) r.row = r.row - lines >= top ? r.row - lines : -1;
+}
+
+void remember(LineRenderer& r, const TextScreen& screen) {
+    for (int row = 0; row < text_rows(screen); ++row) {
+        for (int column = 0; column < screen.columns; ++column) {
+            r.seen[row][column] = drawn(r, screen.cells[row][column].character);
+        }
+    }
+}
+
+}  // namespace
+
+void line_renderer_start(LineRenderer& renderer, bool utf8) {
+    renderer.utf8 = utf8;
+    renderer.row = 0;
+    renderer.written = false;
+    renderer.shown.clear();
+    std::memset(renderer.seen, ' ', sizeof renderer.seen);
+}
+
+void line_render_frame(LineRenderer& r, TextScreen& screen, bool follow_cursor, std::string& out) {
+    follow_scroll(r, screen);
+    screen.pending_scroll_top = 0;
+    screen.pending_scroll_bottom = 0;
+    screen.pending_scroll_lines = 0;
+
+    const int rows = text_rows(screen);
+    // Between waits the cursor may stand anywhere (on the key row while it
+    // is drawn): then the current line only grows.
+    const int cursor = follow_cursor ? std::clamp(screen.cursor_row, 0, rows - 1) : -1;
+    int first_changed = -1;
+    int last_changed = -1;  // the last that changed and shows something
+    for (int row = 0; row < rows; ++row) {
+        if (!row_changed(r, screen, row)) continue;
+        if (first_changed < 0) first_changed = row;
+        if (!row_blank(r, screen, row)) last_changed = row;
+    }
+    if (!r.written) {
+        // The first line is the first row that shows something, wherever
+        // the cursor stood before.
+        if (last_changed < 0) {
+            remember(r, screen);
+            return;
+        }
+        r.written = true;
+        r.row = first_changed;
+        while (row_blank(r, screen, r.row)) ++r.row;
+    } else if (first_changed >= 0 && first_changed < r.row) {
+        // What the terminal already shows cannot change: start again below it.
+        new_line(r, first_changed, out);
+    }
+    const int last = std::max({cursor, r.row, last_changed});
+
+    for (int row = std::max(r.row, 0); row <= last; ++row) {
+        if (row > r.row) new_line(r, row, out);
+        int end = row == cursor   ? screen.cursor_column
+                  : follow_cursor ? 0
+                                  : static_cast<int>(r.shown.size());
+        update_line(r, row_text(r, screen, row, end), out);
+    }
+    remember(r, screen);
+}
+
+}  // namespace vorline
