@@ -1,0 +1,139 @@
+// A terminal that cannot place the cursor (TERM=dumb, TERM unset) gets the
+// dialogue as lines of text: read as a byte stream and through an emulator.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pty_terminal.h"
+
+namespace vorline::e2e {
+namespace {
+
+const std::string wis = "Input your wis: ";
+const std::string intelligence = "Input your int: ";
+const std::string answer = "Input q to exit or a to start again: ";
+
+std::string results(int total, int protection, int barrier, int stone) {
+    auto n = [](int v) { return " " + std::to_string(v) + " "; };
+    return "\r\nYou will get " + n(total) + "ac divided to\r\n\r\nProtection = " +
+           n(protection).substr(0, n(protection).size() - 1) +
+           "\r\n\r\nBarrier = " + n(barrier).substr(0, n(barrier).size() - 1) +
+           "\r\n\r\nstone =" + n(stone).substr(0, n(stone).size() - 1) +
+           "\r\n\r\nAlso Earthen stength will give you " + n(stone) + "strength\r\n\r\n";
+}
+
+bool start(PtyTerminal& t, const std::string& term_change) {
+    PtyOptions options;
+    options.argv = {VORLINE_BINARY};
+    options.env = {term_change};
+    return pty_start(t, options);
+}
+
+bool output_ends_with(PtyTerminal& t, std::string_view end) {
+    return pty_wait_until(t, [&](PtyTerminal& x) { return x.output.ends_with(end); });
+}
+
+// Each entry typed once the prompt before it has come.
+struct Exchange {
+    std::string typed;
+    std::string then;  // what the output ends with afterwards
+};
+
+void run_dialogue(PtyTerminal& t, const std::vector<Exchange>& exchanges) {
+    for (const Exchange& e : exchanges) {
+        pty_type(t, e.typed);
+        PTY_ASSERT(t, output_ends_with(t, e.then)) << escape_bytes(t.output);
+    }
+}
+
+// All lines the emulator received, those scrolled off first.
+std::vector<std::string> all_lines(const PtyTerminal& t) {
+    std::vector<std::string> lines = t.scrolled_off;
+    for (auto& line : lines) line.erase(line.find_last_not_of(' ') + 1);
+    for (const std::string& row : pty_rows(t)) lines.push_back(row);
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+std::vector<std::string> split_lines(std::string_view bytes) {
+    std::vector<std::string> lines(1);
+    for (char c : bytes) {
+        if (c == '\r') continue;
+        if (c == '\n') {
+            lines.emplace_back();
+        } else {
+            lines.back().push_back(c);
+        }
+    }
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+TEST(ScreenLineMode, TheWholeDialogueComesAsLinesOfText) {
+    // The same bytes as redirected output gets for these entries.
+    const std::string expected = wis + "25\r\n" + intelligence + "0\r\n" + results(22, 4, 6, 12) +
+                                 answer + "x\r\n" + answer + "a\r\n" + wis + "1\r\n" +
+                                 intelligence + "1\r\n" + results(18, 3, 5, 10) + answer + "q\r\n";
+    for (const char* term : {"TERM=dumb", "TERM"}) {
+        SCOPED_TRACE(term);
+        PtyTerminal t;
+        ASSERT_TRUE(start(t, term)) << t.error;
+        PTY_ASSERT(t, output_ends_with(t, wis));
+        run_dialogue(t, {{"25\r", intelligence},
+                         {"0\r", answer},
+                         {"x\r", answer},
+                         {"a\r", wis},
+                         {"1\n", intelligence},  // as an editor's shell buffer sends a line
+                         {"1\r", answer},
+                         {"q\r", "q\r\n"}});
+        PTY_ASSERT(t, pty_wait_exit(t));
+        EXPECT_EQ(describe_exit(t), "exited with code 0");
+        EXPECT_EQ(escape_bytes(t.output), escape_bytes(expected));
+        EXPECT_EQ(t.output.find('\x1b'), std::string::npos) << "no control sequence at all";
+        EXPECT_EQ(all_lines(t), split_lines(expected)) << pty_dump(t);
+        EXPECT_EQ(termios_diff(t.termios_before, t.termios_after), "");
+    }
+}
+
+// Editing keys act on the entry; what a line cannot show in place comes
+// again on the next line.
+TEST(ScreenLineMode, EditingShowsAsRubOutsOrTheLineAgain) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> keys;  // each given time to show
+        std::string shown;              // the output behind the prompt
+        std::string value_prompt;       // what comes after Enter
+    } cases[] = {
+        {"Backspace rubs out", {"123", "\x7f"}, "123\b \b", intelligence},
+        {"Esc rubs out the entry", {"123", "\x1b", "9"}, "123\b \b\b \b\b \b9", intelligence},
+        {"overwrite after Home",
+         {"123", "\x1b[H", "x"},
+         "123\r\n" + wis + "x23",
+         "Redo from start"},
+        {"insert after Left",
+         {"13", "\x1b[D", "\x1b[2~", "2"},
+         "13\r\n" + wis + "123",
+         intelligence},
+        {"Right at the end adds a blank", {"1", "\x1b[C", "2"}, "1 2", intelligence},
+        {"Up sounds the bell", {"1", "\x1b[A"}, "1\a", intelligence},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PtyTerminal t;
+        ASSERT_TRUE(start(t, "TERM=dumb")) << t.error;
+        PTY_ASSERT(t, output_ends_with(t, wis));
+        for (const std::string& key : c.keys) {
+            pty_type(t, key);
+            PTY_ASSERT(t, pty_settle(t)) << escape_bytes(key);  // a key that moves shows nothing
+        }
+        EXPECT_EQ(escape_bytes(t.output), escape_bytes(wis + c.shown));
+        pty_type(t, "\r");
+        PTY_EXPECT(t, pty_wait_text(t, c.value_prompt));
+        EXPECT_EQ(t.output.find('\x1b'), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace vorline::e2e
