@@ -32,9 +32,8 @@ constexpr auto blank_screen = [] {
     return cells;
 }();
 
-void screen_fill(int top, int left, int bottom, int right, uint8_t character, uint8_t attribute) {
-    if (top > bottom || left > right) return;
-    if (erase_hook != nullptr) erase_hook();
+static void fill_cells(int top, int left, int bottom, int right, uint8_t character,
+                       uint8_t attribute) {
     // Whole rows lie end to end: one run.
     const ScreenCell cell{character, attribute};
     auto width = static_cast<size_t>(right - left + 1);
@@ -50,6 +49,12 @@ void screen_fill(int top, int left, int bottom, int right, uint8_t character, ui
     }
     for (int row = top; row <= bottom; ++row)
         std::fill_n(&text_screen.cells[row][left], width, cell);
+}
+
+void screen_fill(int top, int left, int bottom, int right, uint8_t character, uint8_t attribute) {
+    if (top > bottom || left > right) return;
+    if (erase_hook != nullptr) erase_hook();
+    fill_cells(top, left, bottom, right, character, attribute);
 }
 
 static void note_scroll(int top, int left, int bottom, int right) {
@@ -74,7 +79,7 @@ void screen_scroll_up(int top, int left, int bottom, int right, uint8_t fill_att
             text_screen.cells[row][column] = text_screen.cells[row + 1][column];
         }
     }
-    screen_fill(bottom, left, bottom, right, ' ', fill_attribute);
+    fill_cells(bottom, left, bottom, right, ' ', fill_attribute);
     if (top < bottom) note_scroll(top, left, bottom, right);
 }
 

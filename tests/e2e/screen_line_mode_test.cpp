@@ -67,12 +67,14 @@ std::vector<std::string> split_lines(std::string_view bytes) {
             lines.back().push_back(c);
         }
     }
+    for (auto& line : lines) line.erase(line.find_last_not_of(' ') + 1);  // as rows read back
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
     return lines;
 }
 
 TEST(ScreenLineMode, TheWholeDialogueComesAsLinesOfText) {
-    // The same bytes as redirected output gets for these entries.
+    // The bytes redirected output gets for these entries, but for the blank
+    // behind each number at the end of a row, which no line shows.
     const std::string expected = wis + "25\r\n" + intelligence + "0\r\n" + results(22, 4, 6, 12) +
                                  answer + "x\r\n" + answer + "a\r\n" + wis + "1\r\n" +
                                  intelligence + "1\r\n" + results(18, 3, 5, 10) + answer + "q\r\n";
@@ -95,6 +97,24 @@ TEST(ScreenLineMode, TheWholeDialogueComesAsLinesOfText) {
         EXPECT_EQ(all_lines(t), split_lines(expected)) << pty_dump(t);
         EXPECT_EQ(termios_diff(t.termios_before, t.termios_after), "");
     }
+}
+
+// Entries typed ahead scroll the screen many rows between two waits: every
+// line still comes, once.
+TEST(ScreenLineMode, LinesThatScrollAwayBetweenWaitsAreAllWritten) {
+    PtyTerminal t;
+    ASSERT_TRUE(start(t, "TERM=dumb")) << t.error;
+    PTY_ASSERT(t, output_ends_with(t, wis));
+    std::string typed;
+    std::string expected = wis;
+    for (int i = 0; i < 12; ++i) {
+        typed += "x\r";
+        expected += "x\r\n\r\nRedo from start\r\n" + wis;
+    }
+    pty_type(t, typed);
+    PTY_ASSERT(t, pty_wait_until(t, [&](PtyTerminal& x) { return x.output == expected; }))
+        << escape_bytes(t.output);
+    PTY_EXPECT_EQ(t, all_lines(t), split_lines(expected));
 }
 
 // Editing keys act on the entry; what a line cannot show in place comes

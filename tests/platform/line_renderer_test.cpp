@@ -2,7 +2,9 @@
 #include "platform/line_renderer.h"
 
 #include <gtest/gtest.h>
+#include <vterm.h>
 
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -13,13 +15,26 @@ namespace {
 
 struct LineRendererTest : ::testing::Test {
     LineRenderer renderer;
+    std::string before_erase;  // written by the frames before clears and scrolls
 
+    static LineRendererTest* current;
+
+    // As the terminal host wires it: what a clear or scroll takes away is
+    // written first, the cursor left out.
     void SetUp() override {
         screen_reset(25, 80);
         line_renderer_start(renderer, true);
+        current = this;
+        screen_set_erase_hook([] {
+            line_render_frame(current->renderer, text_screen, false, current->before_erase);
+        });
     }
+    void TearDown() override { screen_set_erase_hook(nullptr); }
+
+    // A frame at a wait, after those before erases since the last.
     std::string frame() {
-        std::string out;
+        std::string out = std::move(before_erase);
+        before_erase.clear();
         line_render_frame(renderer, text_screen, true, out);
         return out;
     }
@@ -36,6 +51,8 @@ struct LineRendererTest : ::testing::Test {
             text_screen.cells[text_screen.cursor_row][c].character = ' ';
     }
 };
+
+LineRendererTest* LineRendererTest::current = nullptr;
 
 TEST_F(LineRendererTest, TextIsWrittenAsItComesWithCrLfBetweenRows) {
     put("Input your wis: ");
@@ -122,6 +139,93 @@ TEST_F(LineRendererTest, TheKeyRowAndControlCodesNeverReachTheTerminal) {
     std::string plain;
     line_render_frame(ascii, text_screen, true, plain);
     EXPECT_EQ(plain, "?[2J??");
+}
+
+// Random typing, rubbing out, edits inside the row, new rows and clears:
+// after every frame a terminal that only knows CR, LF and BS shows, on the
+// line its cursor is on, the screen's cursor row up to the cursor.
+TEST_F(LineRendererTest, TheTerminalsLineIsAlwaysTheCursorsRow) {
+    std::mt19937 random(77);
+    VTerm* vt = vterm_new(25, 80);
+    vterm_set_utf8(vt, 1);
+    VTermScreen* vscreen = vterm_obtain_screen(vt);
+    vterm_screen_reset(vscreen, 1);
+    std::string sent;
+    for (int step = 0; step < 3000; ++step) {
+        int row = text_screen.cursor_row;
+        int column = text_screen.cursor_column;
+        int end = 79;
+        while (end >= 0 && text_screen.cells[row][end].character == ' ') --end;
+        switch (random() % 8) {
+            case 0:
+            case 1:
+            case 2:  // a character at the cursor
+                if (column < 79) put(std::string(1, static_cast<char>("ab c1"[random() % 5])));
+                break;
+            case 3:  // Backspace at the end
+                if (column > 0 && column > end) {
+                    at(row, column - 1);
+                    erase_from(column - 1);
+                }
+                break;
+            case 4:  // a move inside the row
+                at(row, static_cast<int>(random() % (end + 2)));
+                break;
+            case 5:  // an insert inside the row
+                if (end < 78 && column <= end) {
+                    for (int c = end + 1; c > column; --c) {
+                        text_screen.cells[row][c] = text_screen.cells[row][c - 1];
+                    }
+                    put("i");
+                }
+                break;
+            case 6:  // Enter: the next row, scrolling at the bottom
+                if (row == 23) {
+                    screen_scroll_up(0, 0, 23, 79, 0x07);
+                    at(23, 0);
+                } else {
+                    at(row + 1, 0);
+                }
+                put("? ");
+                break;
+            case 7:
+                if (random() % 10 == 0) {
+                    screen_fill(0, 0, 23, 79, ' ', 0x07);
+                    at(24, 0);  // the key row is drawn while the cursor is there
+                    screen_fill(24, 0, 24, 79, ' ', 0x07);
+                    at(0, 0);
+                    put("? ");
+                }
+                break;
+        }
+        std::string out = frame();
+        ASSERT_EQ(out.find_first_of("\x1b\a"), std::string::npos);
+        vterm_input_write(vt, out.data(), out.size());
+        sent += out;
+
+        VTermPos cursor{};
+        vterm_state_get_cursorpos(vterm_obtain_state(vt), &cursor);
+        std::string line;
+        for (int c = 0; c < 80; ++c) {
+            VTermScreenCell cell{};
+            vterm_screen_get_cell(vscreen, VTermPos{cursor.row, c}, &cell);
+            line.push_back(cell.chars[0] == 0 ? ' ' : static_cast<char>(cell.chars[0]));
+        }
+        std::string want;
+        for (int c = 0; c < 80; ++c) {
+            want.push_back(
+                static_cast<char>(text_screen.cells[text_screen.cursor_row][c].character));
+        }
+        int shown = static_cast<int>(renderer.shown.size());
+        ASSERT_EQ(line.substr(0, shown), want.substr(0, shown)) << "step " << step;
+        ASSERT_EQ(line.find_first_not_of(' ', shown), std::string::npos) << "step " << step;
+        ASSERT_EQ(want.find_first_not_of(' ', shown), std::string::npos)
+            << "step " << step << " row " << text_screen.cursor_row << " line row " << renderer.row
+            << " [" << want << "] sent " << ::testing::PrintToString(out);
+        ASSERT_EQ(cursor.col, shown) << "step " << step;
+        ASSERT_GE(shown, std::min(text_screen.cursor_column, 80)) << "step " << step;
+    }
+    vterm_free(vt);
 }
 
 }  // namespace
