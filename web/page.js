@@ -137,6 +137,10 @@
   let instance = null;
   let compiledModule = null;
 
+  // Whether the program waits for a key with none left to take, or has ended.
+  const idle = () => ended || (wakeProgram !== null && queue.length === 0);
+  window.vorlinePage = { idle };
+
   function pushKey(key) {
     if (ended) return;
     if (wakeProgram) {
@@ -295,11 +299,13 @@
       shown.set(heap.subarray(start, start + columns * 2), from);
       drawRow(row, heap, start, columns);
     }
-    // A row the cursor has left is a finished line of text.
-    if (previousCursorRow >= 0 && cursorRow !== previousCursorRow) {
-      const first = cursorRow > previousCursorRow ? previousCursorRow : 0;
-      const last = cursorRow > previousCursorRow ? cursorRow - 1 : -1;
-      for (let row = first; row <= last; row++) announceRow(row);
+    // Rows the cursor has passed hold finished lines; back up the screen, it
+    // was cleared and everything on it is new.
+    if (cursorRow > previousCursorRow && previousCursorRow >= 0) {
+      for (let row = previousCursorRow; row < cursorRow; row++) announceRow(row, false);
+    } else if (cursorRow < previousCursorRow) {
+      announced.length = 0;
+      for (let row = 0; row < cursorRow; row++) announceRow(row, false);
     }
     lastCursorRow = cursorRow;
     screen.dataset.cursor = `${cursorRow + 1},${cursorColumn + 1}`;
@@ -315,16 +321,24 @@
 
   // ---- Announcements ------------------------------------------------------------
 
-  function announceRow(row) {
+  // Each line goes in as an element of its own, so none replaces another
+  // before it is read; only the last few are kept.
+  function announceRow(row, prefixOnly) {
     const text = rowText(row).trimEnd();
-    if (text === '' || announced[row] === text) return;
+    const before = announced[row];
+    if (text === '' || before === text) return;
+    // At a wait, typing behind the prompt is no new line.
+    if (prefixOnly && before !== undefined && text.startsWith(before)) return;
     announced[row] = text;
-    live.textContent = text;
+    const line = document.createElement('div');
+    line.textContent = text;
+    live.appendChild(line);
+    while (live.childElementCount > 8) live.firstElementChild.remove();
   }
 
   // At a wait the line behind the cursor is a prompt (or a pause).
   function announceWait() {
-    if (lastCursorRow >= 0) announceRow(lastCursorRow);
+    if (lastCursorRow >= 0) announceRow(lastCursorRow, true);
   }
 
   // ---- The bell -------------------------------------------------------------------
