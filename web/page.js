@@ -375,11 +375,14 @@
     const columns = shownColumns || 80;
     const rows = shownRows || 25;
     const view = window.visualViewport;
-    const width = document.documentElement.clientWidth - 16;
+    const viewHeight = view ? view.height * view.scale : window.innerHeight;
+    const controls = document.getElementById('controls');
     const portrait = window.innerHeight > window.innerWidth;
-    const reserved = document.getElementById('controls').offsetHeight + 24;
-    // In portrait the width decides; otherwise the screen takes the height.
-    const height = portrait ? Infinity : (view ? view.height : window.innerHeight) - reserved;
+    // Beside the screen on a phone held sideways, else under it.
+    const beside = coarse.matches && !portrait;
+    const width = document.documentElement.clientWidth - 16 - (beside ? controls.offsetWidth + 8 : 0);
+    // In portrait the width decides: the device keyboard takes the height.
+    const height = portrait ? Infinity : viewHeight - 16 - (beside ? 0 : controls.offsetHeight + 8);
     // A 4:3 screen whatever the numbers of rows and columns.
     const screenWidth = Math.max(160, Math.min(width, height * 4 / 3));
     const cellWidth = screenWidth / columns;
@@ -391,16 +394,19 @@
     screen.style.setProperty('--letter-spacing', `${cellWidth - fontSize * advance}px`);
   }
 
-  // Keeps the line being typed above a device keyboard.
+  // Keeps the line being typed in sight: above a device keyboard, inside a
+  // zoomed-in part of the page.
   function scrollCursorIntoView() {
-    if (!coarse.matches) return;
+    if (!coarse.matches || cursor.className === 'hidden') return;
     const view = window.visualViewport;
-    if (!view) return;
     const box = cursor.getBoundingClientRect();
-    const top = view.offsetTop;
-    const bottom = view.offsetTop + view.height;
-    if (box.bottom > bottom) window.scrollBy(0, box.bottom - bottom + 8);
-    else if (box.top < top) window.scrollBy(0, box.top - top - 8);
+    const top = view ? view.offsetTop : 0;
+    const left = view ? view.offsetLeft : 0;
+    const bottom = top + (view ? view.height : window.innerHeight);
+    const right = left + (view ? view.width : window.innerWidth);
+    if (box.top < top || box.bottom > bottom || box.left < left || box.right > right) {
+      cursor.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+    }
   }
 
   window.addEventListener('resize', fitScreen);

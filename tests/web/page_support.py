@@ -79,9 +79,17 @@ _SELENIUM_KEYS = {
 
 
 def describe(script):
-    return " ".join(repr(step[1]) if step[0] == "type" else
-                    f"Ctrl-{step[1].upper()}" if step[0] == "ctrl" else
-                    step[1] + (f"x{step[2]}" if len(step) > 2 else "") for step in script)
+    words = []
+    for step in script:
+        if step[0] == "type":
+            words.append(repr(step[1]))
+        elif step[0] == "ctrl":
+            words.append(f"Ctrl-{step[1].upper()}")
+        elif step[0] == "key":
+            words.append(step[1] + (f"x{step[2]}" if len(step) > 2 else ""))
+        else:
+            words.append(":".join(str(part) for part in step))
+    return " ".join(words)
 
 
 class Page:

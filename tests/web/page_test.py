@@ -141,6 +141,14 @@ class Buttons(PageTest):
         self.expect_screen_like_linux([("type", "42"), ("key", "Esc"), ("key", "Ins")])
 
 
+    def test_touch_keys_neither_show_nor_act_with_a_fine_pointer(self):
+        self.page.open()
+        for button in driver.find_elements("css selector", "#keys .touch"):
+            self.assertFalse(button.is_displayed(), button.get_attribute("data-key"))
+        driver.find_element("id", "screen").click()
+        self.assertNotEqual(driver.execute_script("return document.activeElement.id"), "touch-input")
+
+
 class Break(PageTest):
     def test_ctrl_c_break_pause_end_and_restart(self):
         script = [("type", "12"), ("ctrl", "c")]
