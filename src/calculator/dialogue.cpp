@@ -32,6 +32,7 @@ void ask_integer(DialogueCall call, std::string_view prompt, int16_t& destinatio
 }  // namespace
 
 void run_calculator() {
+    set_error_location(dialogue_start_location);
     for (;;) {
         mark_dialogue_call(DialogueCall::clear_screen);
         clear_screen(-1);

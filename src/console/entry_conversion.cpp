@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "frame/run_time_errors.h"
+#include "errors/run_time_errors.h"
 #include "platform/real_number.h"
 
 namespace vorline {

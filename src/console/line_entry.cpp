@@ -5,8 +5,7 @@
 #include "console/console_state.h"
 #include "console/entry_state.h"
 #include "console/screen_output.h"
-#include "frame/program.h"
-#include "frame/run_time_errors.h"
+#include "errors/run_time_errors.h"
 #include "platform/host.h"
 #include "platform/text_screen.h"
 
@@ -58,9 +57,9 @@ void leave_at_end_of_entry() {
     raise_error(input_past_end_of_file_error);
 }
 
-[[noreturn]] void input_failure(int host_error) {
+[[noreturn]] void input_failure(HostError error) {
     leave_at_end_of_entry();
-    raise_input_failure(host_error);
+    raise_input_failure(error);
 }
 
 // The key a byte of input gives.
@@ -72,22 +71,19 @@ EntryKey key_from_byte(uint8_t value) {
     return classify_input_byte(value);
 }
 
-// The end of input, a failure or a break; false when the read is to be
-// tried again.
-[[gnu::noinline]] bool key_from_event(StdinByte read, EntryKey& key) {
+// The end of input, a failure or a break.
+[[gnu::noinline]] EntryKey key_from_event(StdinByte read) {
     switch (read.kind) {
         case StdinByte::byte:
             break;
         case StdinByte::end:
             end_of_input();
         case StdinByte::failed:
-            if (critical_error_mapping(read.host_error) == 0) return false;
-            input_failure(read.host_error);
+            input_failure(read.error);
         case StdinByte::break_requested:
-            key = {KeyKind::function, EntryFunction::break_entry, 0};
-            return true;
+            return {KeyKind::function, EntryFunction::break_entry, 0};
     }
-    return false;
+    return key_from_byte(read.value);
 }
 
 // grouping: nothing shows between keys (both redirected), so characters go
@@ -101,14 +97,13 @@ EntryKey next_redirected_key(bool grouping) {
             add_to_group(key.character);
             continue;
         }
-        EntryKey key;
-        if (key_from_event(read, key)) return key;
+        return key_from_event(read);
     }
 }
 
 EntryKey next_key(bool grouping) {
     if (console.input_redirected) return next_redirected_key(grouping);
-    return classify_keyboard_key(keyboard_read_key(), frame.enhanced_keyboard);
+    return classify_keyboard_key(keyboard_read_key(), console.enhanced_keyboard);
 }
 
 void finish_entry() {

@@ -6,7 +6,7 @@
 #include "console/entry_conversion.h"
 #include "console/line_entry.h"
 #include "console/screen_output.h"
-#include "frame/messages.h"
+#include "errors/messages.h"
 
 namespace vorline {
 

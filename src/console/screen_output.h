@@ -41,6 +41,13 @@ struct LinePosition {
     bool scroll_needed;
 };
 LinePosition next_line_position(uint8_t row);
+// After a CR LF that DOS wrote itself: the console cursor goes to the start of
+// the next row without scrolling, since DOS has moved the screen already.
+void follow_direct_line_end();
+// What the start-up found: which handles are redirected, and whether the
+// keyboard is the enhanced one.
+void set_console_redirection(bool input_redirected, bool output_redirected);
+void set_enhanced_keyboard(bool enhanced);
 
 // The hardware cursor at the console cursor, never beyond column line_width.
 void place_hardware_cursor();

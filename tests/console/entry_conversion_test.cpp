@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "frame/run_time_errors.h"
+#include "errors/run_time_errors.h"
 #include "platform/real_number.h"
 
 namespace vorline {

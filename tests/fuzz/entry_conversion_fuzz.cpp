@@ -26,7 +26,7 @@
 
 #include "console/entry_conversion.h"
 #include "console/line_entry.h"
-#include "frame/run_time_errors.h"
+#include "errors/run_time_errors.h"
 #include "fuzz_check.h"
 #include "platform/real_number.h"
 

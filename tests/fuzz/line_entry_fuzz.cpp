@@ -30,8 +30,9 @@
 #include "console/entry_state.h"
 #include "console/line_entry.h"
 #include "console/screen_output.h"
+#include "errors/run_time_errors.h"
+#include "frame/error_reports.h"
 #include "frame/program.h"
-#include "frame/run_time_errors.h"
 #include "fuzz_check.h"
 #include "platform/test_host.h"
 #include "platform/text_screen.h"
@@ -196,8 +197,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     test_host_reset(options);
     console = ConsoleState{};
     frame = FrameState{};
-    frame.enhanced_keyboard = (data[0] & 0x04) != 0;
     error_catcher = false;
+    // The reports that end the program, as the start-up installs them.
+    set_error_report_handler(show_error_report);
+    set_break_report_handler(show_break_report);
+    set_enhanced_keyboard((data[0] & 0x04) != 0);
     console_start();
     console.input_redirected = options.input_redirected;
     console.output_redirected = options.output_redirected;

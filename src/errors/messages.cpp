@@ -1,4 +1,4 @@
-#include "frame/messages.h"
+#include "errors/messages.h"
 
 #include <iterator>
 
