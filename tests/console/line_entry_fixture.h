@@ -77,7 +77,7 @@ class LineEntryTest : public ::testing::Test {
         error_catcher = false;
         reset_line_entry();
         start_program();
-        clear_screen(-1);
+        clear_screen(ClearSelector::text_window_and_key_row);
         put_text(prompt);
     }
 

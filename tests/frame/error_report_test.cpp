@@ -69,13 +69,13 @@ TEST_F(ErrorReport, EachDialogueCallHasItsOwnLocation) {
 
 TEST_F(ErrorReport, StartsWithALineEndEvenAtColumnOne) {
     struct ScreenCase {
-        line_end end;
+        LineEnd end;
         int report_row;
     };
     for (ScreenCase c : {ScreenCase{stay_on_line, 2}, ScreenCase{end_line, 3}}) {
         SCOPED_TRACE(c.report_row);
         ASSERT_FALSE(prepare(redirected(true, false)).has_value());
-        clear_screen(-1);
+        clear_screen(ClearSelector::text_window_and_key_row);
         print_text("Input your wis: ", c.end);
         exit_code_of([] { raise_error(62); });
         EXPECT_EQ(trimmed_row(1), "Input your wis:");
@@ -94,7 +94,7 @@ TEST_F(ErrorReport, StartsWithALineEndEvenAtColumnOne) {
 
 TEST_F(ErrorReport, AtTheBottomOfTheWindowTheConsoleFollowsDosOntoTheLastRow) {
     ASSERT_FALSE(prepare(redirected(true, false)).has_value());
-    clear_screen(-1);
+    clear_screen(ClearSelector::text_window_and_key_row);
     set_cursor(24, 1);
     print_text("Input your wis: ", stay_on_line);
     exit_code_of([] { raise_error(62); });
@@ -110,7 +110,7 @@ TEST_F(ErrorReport, BreakStandsRightBehindTheEntryWithoutLineEnds) {
     for (bool output_redirected : {false, true}) {
         SCOPED_TRACE(output_redirected);
         ASSERT_FALSE(prepare(redirected(true, output_redirected)).has_value());
-        clear_screen(-1);
+        clear_screen(ClearSelector::text_window_and_key_row);
         print_text("Input your wis: 12", stay_on_line);
         EXPECT_EQ(exit_code_of(report_break), 0);
         EXPECT_EQ(frame.exit_reason, 0x800D);

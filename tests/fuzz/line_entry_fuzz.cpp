@@ -215,7 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         test_host_push_key_after_pause({'k', 0x25});
     }
 
-    clear_screen(-1);
+    clear_screen(ClearSelector::text_window_and_key_row);
     EntryStart start{0, true, false, 0};
     try {
         for (int i = 0; i < max_entries; ++i) {

@@ -41,6 +41,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calculator/dialogue.h"
 #include "calculator/dialogue_calls.h"
 #include "console/console_state.h"
 #include "console/entry_conversion.h"
@@ -62,8 +63,8 @@ constexpr std::string_view int_prompt = "Input your int: ";
 constexpr std::string_view answer_prompt = "Input q to exit or a to start again: ";
 constexpr std::string_view crlf = "\r\n";
 
-constexpr item_list one_integer{2, omit_query, {item_kind::integer}};
-constexpr item_list one_text{2, omit_query, {item_kind::text}};
+constexpr ItemList one_integer{2, omit_query, {ItemKind::integer}};
+constexpr ItemList one_text{2, omit_query, {ItemKind::text}};
 
 struct ReadFailure {
     HostError host_error;
@@ -169,7 +170,7 @@ struct Asked {
 };
 
 // One prompted input, repeated until accepted or the program's end.
-Asked ask(Run& run, std::string_view prompt, const item_list& items, DialogueCall call) {
+Asked ask(Run& run, std::string_view prompt, const ItemList& items, DialogueCall call) {
     Stream& s = run.stream;
     const std::string report =
         std::string(run.failure->message) + " in module VORLINE  at address " + location_text(call);
