@@ -27,7 +27,6 @@
 #include <string_view>
 
 #include "console/console_state.h"
-#include "console/entry_state.h"
 #include "console/line_entry.h"
 #include "console/screen_output.h"
 #include "errors/run_time_errors.h"
