@@ -1,5 +1,7 @@
+#include "command_line.h"
 #include "frame/program.h"
 
-int main() {
+int main(int argc, char** argv) {
+    if (auto exit_status = vorline::answer_command_line(argc, argv)) return *exit_status;
     vorline::start_program();
 }
