@@ -2,6 +2,7 @@
 // the screen it then shows, so the page's screen can be compared with it.
 //
 // Usage: vorline_screen_rows [NAME=value...] < script
+//        vorline_screen_rows --program (prints the program's path)
 // Script lines: "type TEXT" (the bytes of TEXT), "key NAME [TIMES]" with a
 // key name of pty_terminal (Enter, Left, Ctrl-End, ...), "ctrl LETTER".
 // After every line the screen is left to settle. Printed: every row as UTF-8
@@ -34,6 +35,10 @@ const char* shape_name(const PtyTerminal& t) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--program") {
+        std::cout << VORLINE_BINARY << '\n';
+        return 0;
+    }
     PtyOptions options;
     options.argv = {VORLINE_BINARY};
     for (int i = 1; i < argc; ++i) options.env.emplace_back(argv[i]);
