@@ -6,6 +6,7 @@ Usage: subset_font.py FONT.ttf GLYPH_TABLE.cpp OUT.woff2
 The code points are read from the glyph table the program draws with, so the
 font and the screen cannot disagree.
 """
+import logging
 import re
 import sys
 
@@ -13,6 +14,8 @@ from fontTools import subset
 
 
 def main():
+    # Tables it drops on purpose (FFTM, the font tool's own stamp) need no note.
+    logging.getLogger("fontTools").setLevel(logging.ERROR)
     font_path, table_path, out_path = sys.argv[1:4]
     with open(table_path, encoding="utf-8") as table:
         code_points = {int(h, 16) for h in re.findall(r"\b0x([0-9A-F]{4})\b", table.read())}
