@@ -134,7 +134,6 @@
   const queue = [];
   let wakeProgram = null;  // resolves the program's wait for a key
   let ended = false;
-  let instance = null;
   let compiledModule = null;
 
   // Whether the program waits for a key with none left to take, or has ended.
@@ -219,7 +218,6 @@
         if (glyphs.length === 0) for (let code = 0; code < 256; code++) glyphs.push(String.fromCodePoint(this._vorline_glyph(code)));
       },
     };
-    instance = options;
     // eslint-disable-next-line no-undef
     createVorline(options);
   }

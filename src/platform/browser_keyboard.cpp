@@ -2,13 +2,17 @@
 // (Asyncify) until the page has a key or the time is up.
 #include <emscripten.h>
 
-#include "platform/browser_page.h"
 #include "platform/host.h"
 #include "platform/key_characters.h"
 
 namespace vorline {
 
 namespace {
+
+// The page's key for a key press (web/page.js): a PC key as
+// (scan << 8) | character, or, below zero, a typed character by its Unicode
+// code point, which the host looks up in the PC character set.
+using PageKey = int32_t;
 
 // clang-format off
 EM_JS(int, page_key_waiting, (), {

@@ -180,6 +180,21 @@ class TextForReaders(PageTest):
         self.assertEqual(row.find_elements("css selector", "b"), [])
         self.assertEqual(row.get_attribute("textContent").rstrip(), WIS_PROMPT + "<b>&amp;</b>")
 
+    def test_ctrl_c_copies_a_selection_and_breaks_without_one(self):
+        self.page.open()
+        self.page.run([("type", "42")])
+        driver.execute_script("""
+            const range = document.createRange();
+            range.selectNodeContents(document.querySelector('[data-row="1"]'));
+            window.getSelection().removeAllRanges();
+            window.getSelection().addRange(range);""")
+        self.page.run([("ctrl", "c")])
+        self.assertEqual(self.page.screen()["rows"][0].rstrip(), WIS_PROMPT + "42", self.page.dump())
+        driver.execute_script("window.getSelection().removeAllRanges()")
+        self.page.run([("ctrl", "c")])
+        self.assertEqual(self.page.screen()["rows"][0].rstrip(), WIS_PROMPT + "42*Break*",
+                         self.page.dump())
+
     def test_live_region_announces_lines_not_keys(self):
         self.page.open()
         live = driver.find_element("id", "live")

@@ -107,6 +107,18 @@ class Phone(unittest.TestCase):
         self.enter()
         self.assertEqual(self.page.screen()["rows"][0], WIS_PROMPT.ljust(80), self.page.dump())
 
+    def test_word_composed_by_the_keyboard_is_typed_as_it_changes(self):
+        self.tap("#screen")
+        for text in ("2", "25", "24"):
+            driver.execute_cdp_cmd("Input.imeSetComposition",
+                                   {"text": text, "selectionStart": len(text), "selectionEnd": len(text)})
+            self.page.script.append(("composition", text))
+            self.page.wait_idle()
+        self.insert_text("245")
+        self.linux_script = [("type", "2"), ("type", "5"), ("key", "Backspace"), ("type", "4"),
+                             ("type", "5")]
+        self.expect_screen_like_linux()
+
     def test_buttons_act_as_their_keys_once_per_tap(self):
         self.tap("#screen")
         self.insert_text("123")
