@@ -64,8 +64,8 @@ def main():
         key = statistics.median(key_to_frame(driver, base) for _ in range(RUNS))
     finally:
         support.stop_chromium(driver)
-        server.shutdown()
-        blank_server.shutdown()
+        support.stop_serving(server)
+        support.stop_serving(blank_server)
     print(f"navigation to first prompt drawn: {prompt:7.1f} ms (median of {RUNS}; target 300)")
     print(f"  blank page's first frame:       {blank:7.1f} ms (reference; ratio {prompt / blank:.2f})")
     print(f"keydown to the frame showing it:  {key:7.1f} ms (median of {RUNS} runs of 5 keys; target 16)")

@@ -10,6 +10,7 @@
   const live = document.getElementById('live');
   const status = document.getElementById('status');
   const restartButton = document.getElementById('restart');
+  const failure = document.getElementById('failure');
   const touchInput = document.getElementById('touch-input');
   const coarse = window.matchMedia('(pointer: coarse)');
 
@@ -211,11 +212,17 @@
       // A restart reuses the compiled code; only the program's state is new.
       instantiateWasm(imports, done) {
         const compiled = compiledModule ? Promise.resolve(compiledModule) : compileProgram();
-        compiled.then((m) => WebAssembly.instantiate(m, imports)).then((i) => done(i, compiledModule));
+        compiled.then((m) => WebAssembly.instantiate(m, imports))
+          .then((i) => done(i, compiledModule))
+          .catch((error) => {
+            failure.textContent = `The program could not be loaded: ${error.message}`;
+            failure.hidden = false;
+          });
         return {};
       },
       onRuntimeInitialized() {
-        if (glyphs.length === 0) for (let code = 0; code < 256; code++) glyphs.push(String.fromCodePoint(this._vorline_glyph(code)));
+        if (glyphs.length > 0) return;
+        for (let code = 0; code < 256; code++) glyphs.push(String.fromCodePoint(this._vorline_glyph(code)));
       },
     };
     // eslint-disable-next-line no-undef

@@ -35,12 +35,23 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def serve(directory):
+class _PlainHandler(_Handler):
+    """A static host that knows no WebAssembly type."""
+    extensions_map = {**_Handler.extensions_map, ".wasm": "application/octet-stream"}
+
+
+def serve(directory, knows_wasm=True):
     """Serves directory on a free local port; returns the server."""
+    handler = _Handler if knows_wasm else _PlainHandler
     server = http.server.ThreadingHTTPServer(
-        ("127.0.0.1", 0), functools.partial(_Handler, directory=directory))
+        ("127.0.0.1", 0), functools.partial(handler, directory=directory))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
+
+
+def stop_serving(server):
+    server.shutdown()
+    server.server_close()
 
 
 def start_chromium(width=1024, height=768, mobile=False):

@@ -21,7 +21,7 @@ def setUpModule():
 
 def tearDownModule():
     support.stop_chromium(driver)
-    server.shutdown()
+    support.stop_serving(server)
 
 
 class PageTest(unittest.TestCase):
@@ -57,6 +57,15 @@ class Dialogue(PageTest):
         self.assertEqual(screen["rows"][0], WIS_PROMPT.ljust(80), self.page.dump())
         self.assertEqual(screen["cursor"], "1,17")
         self.assertEqual(screen["shape"], "underline")
+
+    def test_any_static_host_will_do(self):
+        plain = support.serve(support.SITE, knows_wasm=False)
+        try:
+            page = support.Page(driver, f"http://127.0.0.1:{plain.server_port}")
+            page.open()
+            self.assertEqual(page.screen()["rows"][0], WIS_PROMPT.ljust(80), page.dump())
+        finally:
+            support.stop_serving(plain)
 
     def test_results_then_a_wrong_answer(self):
         self.expect_same_screen([("type", "25"), ("key", "Enter"), ("type", "0"), ("key", "Enter"),

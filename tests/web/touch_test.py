@@ -24,7 +24,7 @@ def setUpModule():
 
 def tearDownModule():
     support.stop_chromium(driver)
-    server.shutdown()
+    support.stop_serving(server)
 
 
 class Phone(unittest.TestCase):
