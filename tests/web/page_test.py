@@ -77,15 +77,10 @@ class Dialogue(PageTest):
                                  ("type", "1x"), ("key", "Enter"), ("type", "99999"), ("key", "Enter")])
 
     def test_start_up_line_from_the_url(self):
+        # Written before the dialogue clears the screen: no frame shows it,
+        # on the page as on the terminal.
         self.expect_same_screen([("type", "3"), ("key", "Enter")], environment=["NO87=Hi there"],
                                 query="?NO87=Hi%20there")
-
-    def test_start_up_line_in_pc_characters(self):
-        # The address is Unicode; the screen shows the PC's characters for it,
-        # and a question mark where the PC has none.
-        self.page.open("?NO87=caf%C3%A9%20%E2%82%AC")
-        self.assertEqual(self.page.screen()["rows"][0].rstrip(), "café ?", self.page.dump())
-        self.assertEqual(self.page.screen()["rows"][1], WIS_PROMPT.ljust(80))
 
     def test_q_ends_and_the_page_starts_again(self):
         script = [("type", "25"), ("key", "Enter"), ("type", "0"), ("key", "Enter"),
