@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "console/console_state.h"
 #include "console/screen_output.h"
@@ -25,8 +26,25 @@ class WindowTest : public ScreenTest {
     }
 };
 
+// The scrolls the text screen tells whoever draws it, while one lives.
+struct ScrollRecord {
+    int top, left, bottom, right;
+    friend bool operator==(const ScrollRecord&, const ScrollRecord&) = default;
+};
+struct ScrollsHeard {
+    static inline std::vector<ScrollRecord> scrolls;
+    ScrollsHeard() {
+        scrolls.clear();
+        set_screen_scroll_listener([](int top, int left, int bottom, int right) {
+            scrolls.push_back({top, left, bottom, right});
+        });
+    }
+    ~ScrollsHeard() { set_screen_scroll_listener(nullptr); }
+};
+
 TEST_F(WindowTest, LineEndAtWindowBottomScrollsAndLeavesTheKeyRow) {
     fill_rows();
+    ScrollsHeard heard;
     set_cursor(24, 10);
     new_line();
     EXPECT_EQ(test_host_row(1), padded("row 2"));
@@ -37,16 +55,15 @@ TEST_F(WindowTest, LineEndAtWindowBottomScrollsAndLeavesTheKeyRow) {
     EXPECT_TRUE(row_in_attribute(25, 0x70));
     expect_console_cursor(24, 1);
     expect_hardware_cursor(24, 1);
-    EXPECT_EQ(text_screen.pending_scroll_lines, 1);
-    EXPECT_EQ(text_screen.pending_scroll_top, 0);
-    EXPECT_EQ(text_screen.pending_scroll_bottom, 23);
+    const std::vector<ScrollRecord> window_scroll = {{0, 0, 23, 79}};
+    EXPECT_EQ(ScrollsHeard::scrolls, window_scroll);
 
     // Elsewhere in the window a line end only moves the cursor.
     set_cursor(10, 3);
     new_line();
     expect_console_cursor(11, 1);
     EXPECT_EQ(test_host_row(11), padded("row 12"));
-    EXPECT_EQ(text_screen.pending_scroll_lines, 1);
+    EXPECT_EQ(ScrollsHeard::scrolls, window_scroll);
 }
 
 TEST_F(WindowTest, CharacterBehindAFullBottomLineScrolls) {
