@@ -221,10 +221,9 @@ TEST_F(LifecycleTest, StartAdoptsTheGeometryFound) {
 }
 
 TEST_F(LifecycleTest, CursorFoundIsKeptAndOnTheLastRowScrollsOnceAtFirstUse) {
-    test_host_reset();
+    reset_program_state();
     screen_fill(23, 0, 23, 79, 'z', 0x07);
     screen_set_cursor(6, 9);
-    console = ConsoleState{};
     console_start();
     expect_console_cursor(7, 10);
     EXPECT_EQ(test_host_row(24), std::string(80, 'z'));
@@ -243,9 +242,8 @@ TEST_F(LifecycleTest, CursorFoundIsKeptAndOnTheLastRowScrollsOnceAtFirstUse) {
 }
 
 TEST_F(LifecycleTest, EndRestoresTheCursorShapeAtTheConsoleCursor) {
-    test_host_reset();
+    reset_program_state();
     screen_set_cursor_shape(CursorShape::underline);
-    console = ConsoleState{};
     console_start();
     console.screen_used = false;
     console_end();  // the screen was never used: nothing to put back

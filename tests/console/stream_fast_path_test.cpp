@@ -24,11 +24,6 @@ struct Result {
 
 class StreamFastPathTest : public ScreenTest {
   protected:
-    void TearDown() override {
-        set_stream_fast_path(true);
-        ScreenTest::TearDown();
-    }
-
     // setup runs before the output, on the console as start() leaves it.
     static Result run(const Output& output, bool fast, const Output& setup) {
         start(redirected(true));
