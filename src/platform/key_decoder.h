@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/key_characters.h"
 #include "platform/pc_key.h"
 
 namespace vorline {
@@ -24,10 +25,6 @@ struct KeyDecoder {
     bool key_ready = false;  // ready_key was decoded ahead and not yet taken
     PcKey ready_key{};
 };
-
-// Given for a character the PC cannot enter (no code page 437 code, or
-// invalid UTF-8): Ctrl-PrtSc, which no terminal sends and line entry refuses.
-inline constexpr PcKey refused_character_key{0x00, 0x72};
 
 // erase_character is the terminal's VERASE; anything but 08h counts as 7Fh.
 // line_feed_enters for a terminal that ends its lines with LF alone (an

@@ -73,23 +73,6 @@ void update_line(LineRenderer& r, const std::string& text, std::string& out) {
     r.shown = text;
 }
 
-// Follows a scroll of whole rows: what was seen moves up with the rows, and
-// so does the current line, off the top when it was there.
-void follow_scroll(LineRenderer& r, const TextScreen& screen) {
-    int lines = screen.pending_scroll_lines;
-    if (lines <= 0) return;
-    int top = screen.pending_scroll_top;
-    int bottom = std::min(screen.pending_scroll_bottom, text_rows(screen) - 1);
-    for (int row = top; row <= bottom; ++row) {
-        if (row + lines <= bottom) {
-            std::memcpy(r.seen[row], r.seen[row + lines], sizeof r.seen[row]);
-        } else {
-            std::memset(r.seen[row], ' ', sizeof r.seen[row]);
-        }
-    }
-    if (r.row >= top && r.row <= bottom) r.row = r.row - lines >= top ? r.row - lines : -1;
-}
-
 void remember(LineRenderer& r, const TextScreen& screen) {
     for (int row = 0; row < text_rows(screen); ++row) {
         for (int column = 0; column < screen.columns; ++column) {
@@ -108,12 +91,21 @@ void line_renderer_start(LineRenderer& renderer, bool utf8) {
     std::memset(renderer.seen, ' ', sizeof renderer.seen);
 }
 
-void line_render_frame(LineRenderer& r, TextScreen& screen, bool follow_cursor, std::string& out) {
-    follow_scroll(r, screen);
-    screen.pending_scroll_top = 0;
-    screen.pending_scroll_bottom = 0;
-    screen.pending_scroll_lines = 0;
+void line_renderer_note_scroll(LineRenderer& r, const TextScreen& screen, int top, int left,
+                               int bottom, int right) {
+    // A scroll of part of the width moves no whole line: the cells tell.
+    if (left != 0 || right != screen.columns - 1) return;
+    bottom = std::min(bottom, text_rows(screen) - 1);
+    if (top > bottom) return;
+    for (int row = top; row < bottom; ++row) {
+        std::memcpy(r.seen[row], r.seen[row + 1], sizeof r.seen[row]);
+    }
+    std::memset(r.seen[bottom], ' ', sizeof r.seen[bottom]);
+    if (r.row >= top && r.row <= bottom) r.row = r.row > top ? r.row - 1 : -1;
+}
 
+void line_render_frame(LineRenderer& r, const TextScreen& screen, bool follow_cursor,
+                       std::string& out) {
     const int rows = text_rows(screen);
     // Between waits the cursor may stand anywhere (on the key row while it
     // is drawn): then the current line only grows.

@@ -24,6 +24,12 @@ struct LineRenderer {
 
 void line_renderer_start(LineRenderer& renderer, bool utf8);
 
+// A scroll of the screen's rows (what the screen's scroll listener is told):
+// what was seen moves up with the rows, and so does the current line, off
+// the top when it was there.
+void line_renderer_note_scroll(LineRenderer& renderer, const TextScreen& screen, int top, int left,
+                               int bottom, int right);
+
 // Appends the text that brings the terminal's lines up to the screen: new
 // rows as new lines, characters added at the end of the current line as
 // they are, characters taken from its end as BS blank BS, any other change
@@ -31,9 +37,8 @@ void line_renderer_start(LineRenderer& renderer, bool utf8);
 // changed (a cleared screen) start again from there on a new line. The key
 // row is not shown. follow_cursor: the cursor's row is the current line,
 // and a line ends at the cursor when that stands behind its text; else
-// (just before a clear or a scroll) the cursor is left out. Clears the
-// screen's pending scroll.
-void line_render_frame(LineRenderer& renderer, TextScreen& screen, bool follow_cursor,
+// (just before a clear or a scroll) the cursor is left out.
+void line_render_frame(LineRenderer& renderer, const TextScreen& screen, bool follow_cursor,
                        std::string& out);
 
 }  // namespace vorline

@@ -57,16 +57,18 @@ void update_restore_bytes() {
     signals_set_restore_bytes(drawing.restore.data(), drawing.restore.size());
 }
 
-void no_pending_scroll() {
-    text_screen.pending_scroll_top = 0;
-    text_screen.pending_scroll_bottom = 0;
-    text_screen.pending_scroll_lines = 0;
+void note_scroll(int top, int left, int bottom, int right) {
+    if (posix_terminal.line_mode) {
+        line_renderer_note_scroll(drawing.lines, text_screen, top, left, bottom, right);
+    } else {
+        renderer_note_scroll(drawing.renderer, text_screen, top, left, bottom, right);
+    }
 }
 
 // follow_cursor: at a wait or the bell, where the cursor is the console's.
 void present(bool bell, bool follow_cursor = true) {
     if (!can_draw()) {
-        no_pending_scroll();
+        renderer_forget_scrolls(drawing.renderer);
         return;
     }
     // Both reach the same terminal when it is standard output: keep the order.
@@ -122,6 +124,7 @@ void draw_start() {
     // Lines once written stay: what a clear or a scroll takes away is
     // written before it goes.
     if (posix_terminal.line_mode) screen_set_erase_hook([] { present(false, false); });
+    set_screen_scroll_listener(note_scroll);
     drawing.frame.reserve(16 * 1024);
     drawing.restore.reserve(128);
 }

@@ -2,7 +2,6 @@
 
 #include <deque>
 
-#include "platform/key_decoder.h"
 #include "platform/text_screen.h"
 
 namespace vorline {
@@ -14,13 +13,11 @@ struct TestHost {
     std::vector<const char*> environment;
     std::deque<PcKey> keys;
     std::deque<PcKey> keys_after_pause;
-    KeyDecoder decoder;
-    std::string terminal_bytes;
-    size_t terminal_position = 0;
+    TestKeySource source{};
     TestIdleHandler idle = nullptr;
     std::string stdin_bytes;
     size_t stdin_position = 0;
-    int stdin_fail_errno = 0;
+    HostError stdin_failure = HostError::none;
     std::string stream;
     int bells = 0;
     bool break_checking = true;
@@ -29,24 +26,12 @@ struct TestHost {
 
 TestHost host;
 
-void forget_terminal_bytes() {
-    key_decoder_reset(host.decoder, 0x7F);
-    host.terminal_bytes.clear();
-    host.terminal_position = 0;
+bool source_has_key() {
+    return host.source.waiting != nullptr && host.source.waiting();
 }
 
-// As the terminal host: what the decoder holds and the bytes behind it.
-bool terminal_key_ready() {
-    for (;;) {
-        const auto* bytes = reinterpret_cast<const uint8_t*>(host.terminal_bytes.data());
-        host.terminal_position +=
-            key_decoder_push(host.decoder, bytes + host.terminal_position,
-                             host.terminal_bytes.size() - host.terminal_position);
-        if (key_decoder_has_key(host.decoder)) return true;
-        if (host.terminal_position == host.terminal_bytes.size()) return false;
-        // Full and still waiting: it counts as it stands.
-        if (key_decoder_has_key(host.decoder, true)) return true;
-    }
+void forget_source_keys() {
+    if (host.source.forget != nullptr) host.source.forget();
 }
 
 }  // namespace
@@ -58,7 +43,6 @@ void test_host_reset(const TestHostOptions& options) {
         host.environment.push_back(entry.c_str());
     }
     host.environment.push_back(nullptr);
-    forget_terminal_bytes();
     screen_reset(options.rows, options.columns);
 }
 
@@ -70,26 +54,22 @@ void test_host_push_text(std::string_view text) {
     for (char c : text) host.keys.push_back({static_cast<uint8_t>(c), 0});
 }
 
-void test_host_push_terminal_bytes(std::string_view bytes) {
-    host.terminal_bytes.append(bytes);
+void test_host_set_key_source(TestKeySource source) {
+    host.source = source;
 }
 
 void test_host_set_idle_handler(TestIdleHandler handler) {
     host.idle = handler;
 }
 
-void test_host_time_out_keyboard() {
-    key_decoder_has_key(host.decoder, true);
-}
-
 void test_host_push_key_after_pause(PcKey key) {
     host.keys_after_pause.push_back(key);
 }
 
-void test_host_set_stdin(std::string_view bytes, int fail_errno) {
+void test_host_set_stdin(std::string_view bytes, HostError failure) {
     host.stdin_bytes = bytes;
     host.stdin_position = 0;
-    host.stdin_fail_errno = fail_errno;
+    host.stdin_failure = failure;
 }
 
 void test_host_lose_console() {
@@ -153,7 +133,7 @@ void screen_bell() {
 }
 
 bool keyboard_key_waiting() {
-    return !host.keys.empty() || terminal_key_ready();
+    return !host.keys.empty() || source_has_key();
 }
 
 PcKey keyboard_read_key() {
@@ -164,30 +144,28 @@ PcKey keyboard_read_key() {
             return key;
         }
         PcKey key;
-        if (terminal_key_ready()) {
-            key_decoder_next(host.decoder, false, key);
-            return key;
-        }
+        if (source_has_key() && host.source.read(key)) return key;
         if (host.idle != nullptr && host.idle()) continue;
-        if (!key_decoder_has_key(host.decoder, true)) throw TestKeysExhausted{};
+        if (host.source.time_out == nullptr || !host.source.time_out()) throw TestKeysExhausted{};
     }
 }
 
 void keyboard_flush() {
     host.keys.clear();
-    forget_terminal_bytes();
+    forget_source_keys();
 }
 
 StdinByte stdin_read_byte() {
     if (host.stdin_position < host.stdin_bytes.size()) {
-        return {StdinByte::byte, static_cast<uint8_t>(host.stdin_bytes[host.stdin_position++]), 0};
+        return {StdinByte::byte, static_cast<uint8_t>(host.stdin_bytes[host.stdin_position++]),
+                HostError::none};
     }
-    if (host.stdin_fail_errno != 0) return {StdinByte::failed, 0, host.stdin_fail_errno};
-    return {StdinByte::end, 0, 0};
+    if (host.stdin_failure != HostError::none) return {StdinByte::failed, 0, host.stdin_failure};
+    return {StdinByte::end, 0, HostError::none};
 }
 
 void host_pause_discarding_keys(int) {
-    forget_terminal_bytes();
+    forget_source_keys();
     host.keys = std::move(host.keys_after_pause);
     host.keys_after_pause.clear();
 }

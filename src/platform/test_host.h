@@ -30,21 +30,27 @@ void test_host_reset(const TestHostOptions& options = {});
 void test_host_push_key(PcKey key);
 // Each byte as a key with scan code 0 (0 itself is pushed as 0, 0: break).
 void test_host_push_text(std::string_view text);
-// Bytes from a terminal, decoded into keys as the terminal host decodes them
-// (erase character 7Fh); they come after the keys pushed as keys.
-void test_host_push_terminal_bytes(std::string_view bytes);
+// Keys from elsewhere, after the pushed ones (terminal bytes through the key
+// decoder): waiting tells whether one can be read now, read takes it,
+// time_out lets the escape wait run out and tells whether a key came of it,
+// forget drops everything (a flush, a pause).
+struct TestKeySource {
+    bool (*waiting)() = nullptr;
+    bool (*read)(PcKey& key) = nullptr;
+    bool (*time_out)() = nullptr;
+    void (*forget)() = nullptr;
+};
+void test_host_set_key_source(TestKeySource source);
 // Called when the keyboard would wait: it may push more keys or bytes and
 // returns whether it did. Without one, or when it did not, the escape wait
 // runs out and, with no key even then, keyboard_read_key throws.
 using TestIdleHandler = bool (*)();
 void test_host_set_idle_handler(TestIdleHandler handler);
-// The escape wait runs out on the terminal bytes decoded so far.
-void test_host_time_out_keyboard();
 // A key typed after the next pause (the pause discards all others).
 void test_host_push_key_after_pause(PcKey key);
-// Bytes of redirected standard input; a failure with errno after them when
-// fail_errno is not 0.
-void test_host_set_stdin(std::string_view bytes, int fail_errno = 0);
+// Bytes of redirected standard input; a failed read after them unless
+// failure is none.
+void test_host_set_stdin(std::string_view bytes, HostError failure = HostError::none);
 // The terminal goes away: calls the handler given to set_console_lost_handler.
 void test_host_lose_console();
 

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -247,74 +248,54 @@ std::string first_difference(const std::string& want, const std::string& got) {
 
 // --- The dialogue through pipes ---------------------------------------------------
 
+// The dialogue cases live in streams/cases, shared with check-streams, which
+// runs them through other builds of the program.
 struct DialogueCase {
-    const char* name;
-    std::string input;
+    std::string input_file;
+    std::string expected;
     std::vector<std::string> env;
-    const char* expected;
+    std::string name;
 };
 
-std::string long_answer_line() {
-    std::string line;
-    for (int i = 0; i < 300; ++i) line += static_cast<char>('A' + i % 26);
-    return line;
+std::vector<std::string> split_tabs(const std::string& line) {
+    std::vector<std::string> fields;
+    size_t from = 0;
+    for (size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1) {
+        fields.push_back(line.substr(from, tab - from));
+    }
+    fields.push_back(line.substr(from));
+    return fields;
 }
 
-const std::vector<DialogueCase>& dialogue_cases() {
-    using namespace std::string_literals;
-    static const std::vector<DialogueCase> cases = {
-        {"whole pass, CR LF lines", "25\r\n0\r\nx\r\nq\r\n", {}, "pass_x_q.txt"},
-        {"whole pass, LF lines", "25\n0\nx\nq\n", {}, "pass_x_q.txt"},
-        {"a starts a new pass", "25\r\n0\r\na\r\n-32768\r\n32767\r\nq\r\n", {}, "start_over.txt"},
-        {"answers that bring the prompt back, then q with blanks",
-         "0\r\n0\r\nQ\r\nA\r\nqq\r\n\r\n   \r\n\" q\"\r\nquit\r\n  q  \r\n",
-         {},
-         "answers_returning.txt"},
-        {"q between double quotes", "0\n0\n\"q\"\n", {}, "answer_quoted_q.txt"},
-        {"q,a is two items", "0\n0\nq,a\nq\n", {}, "answer_two_items.txt"},
-        {"rejected entries",
-         "abc\r\n12abc\r\n1,2\r\n&H "
-         "10\r\n99999\r\n1.5%\r\n32767.5\r\n1E400\r\n75\r\nx\r\n0\r\nq\r\n",
-         {},
-         "rejected_entries.txt"},
-        {"no input at all", "", {}, "end_at_wis.txt"},
-        {"end inside the wis entry", "12", {}, "end_at_wis.txt"},
-        {"end at the int prompt", "25\r\n", {}, "end_at_int.txt"},
-        {"end inside the int entry, one group placed",
-         "25\r\n12345678901234567",
-         {},
-         "end_at_int.txt"},
-        {"end at the answer prompt", "25\r\n0\r\n", {}, "end_at_answer.txt"},
-        {"end inside the answer", "25\r\n0\r\nqu", {}, "end_at_answer.txt"},
-        {"break byte during an entry", "25\r\n12\x03", {}, "break_at_int.txt"},
-        {"break byte with the cursor at home", "12\x0b\x03", {}, "break_after_home.txt"},
-        {"break byte ends the program before later lines",
-         "25\r\n12\x03\r\n0\r\nq\r\n",
-         {},
-         "break_at_int.txt"},
-        {"NO87 text", "", {"NO87=  hello"}, "no87_text.txt"},
-        {"NO87 blanks only", "", {"NO87=   "}, "end_at_wis.txt"},
-        {"NO87 empty", "", {"NO87="}, "end_at_wis.txt"},
-        {"no87 in lower case", "", {"no87=hello"}, "end_at_wis.txt"},
-        {"NO87 with a longer name", "", {"NO877=hello"}, "end_at_wis.txt"},
-        {"300-character line",
-         "0\r\n0\r\n" + long_answer_line() + "\r\nq\r\n",
-         {},
-         "long_line.txt"},
-        {"bytes 00h, FEh and FFh", "0\r\n0\r\nx\x00\xfey\xffz\r\nq\r\n"s, {}, "odd_bytes.txt"},
-    };
+std::vector<DialogueCase> dialogue_cases() {
+    auto streams = std::filesystem::path(__FILE__).parent_path() / "streams";
+    std::vector<DialogueCase> cases;
+    std::istringstream manifest(read_whole_file((streams / "cases").string()));
+    for (std::string line; std::getline(manifest, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> f = split_tabs(line);
+        if (f.size() != 4) {
+            ADD_FAILURE() << "malformed case line: " << line;
+            continue;
+        }
+        DialogueCase c{(streams / f[0]).string(), f[1], {}, f[3]};
+        if (f[2] != "-") c.env.push_back(f[2]);
+        cases.push_back(std::move(c));
+    }
     return cases;
 }
 
 TEST(RedirectedStreams, DialogueThroughPipes) {
-    for (const DialogueCase& c : dialogue_cases()) {
-        SCOPED_TRACE(std::string(c.name) + " (input \"" + escape_bytes(c.input) + "\", " +
-                     c.expected + ")");
+    std::vector<DialogueCase> cases = dialogue_cases();
+    ASSERT_FALSE(cases.empty());
+    for (const DialogueCase& c : cases) {
+        std::string input = read_whole_file(c.input_file);
+        SCOPED_TRACE(c.name + " (input \"" + escape_bytes(input) + "\", " + c.expected + ")");
         std::string want = expected_file(c.expected);
         ASSERT_FALSE(want.empty()) << "missing expected file";
         Launch launch;
         launch.env = c.env;
-        Result r = run(launch, c.input);
+        Result r = run(launch, input);
         EXPECT_TRUE(ended_cleanly(r)) << describe(r);
         EXPECT_STREAM(want, r.out);
     }

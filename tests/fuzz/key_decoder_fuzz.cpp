@@ -26,15 +26,16 @@
 #include <vector>
 
 #include "console/console_state.h"
-#include "console/entry_state.h"
 #include "console/line_entry.h"
 #include "console/screen_output.h"
+#include "frame/error_reports.h"
 #include "frame/program.h"
-#include "frame/run_time_errors.h"
 #include "fuzz_check.h"
 #include "platform/key_decoder.h"
 #include "platform/test_host.h"
+#include "platform/test_terminal_keys.h"
 #include "platform/text_screen.h"
+#include "program_state.h"
 
 using namespace vorline;
 
@@ -152,7 +153,7 @@ bool on_idle() {
     check_everything_placed();
     if (run.time_out_due) {
         run.time_out_due = false;
-        test_host_time_out_keyboard();
+        test_terminal_keys_time_out();
         return true;
     }
     if (run.at >= run.count) return false;
@@ -162,22 +163,21 @@ bool on_idle() {
         size = std::min(size, piece.size);
         run.time_out_due = piece.time_out_after;
     }
-    test_host_push_terminal_bytes(
+    test_terminal_keys_push(
         std::string_view(reinterpret_cast<const char*>(run.bytes + run.at), size));
     run.at += size;
     return true;
 }
 
 void enter_lines(const uint8_t* bytes, size_t count, const std::vector<Piece>& pieces) {
-    test_host_reset();
-    console = ConsoleState{};
-    frame = FrameState{};
-    error_catcher = false;
+    reset_program_state();
+    set_error_report_handler(show_error_report);
+    set_break_report_handler(show_break_report);
     console_start();
-    reset_line_entry();
     run = EntryRun{bytes, count, 0, pieces};
+    test_terminal_keys_start();
     test_host_set_idle_handler(on_idle);
-    clear_screen(-1);
+    clear_screen(ClearSelector::text_window_and_key_row);
     try {
         for (int i = 0; i < 16; ++i) {
             put_text("? ");

@@ -20,7 +20,7 @@ struct LineRendererTest : ::testing::Test {
     static LineRendererTest* current;
 
     // As the terminal host wires it: what a clear or scroll takes away is
-    // written first, the cursor left out.
+    // written first, the cursor left out, and scrolls move what was seen.
     void SetUp() override {
         screen_reset(25, 80);
         line_renderer_start(renderer, true);
@@ -28,8 +28,14 @@ struct LineRendererTest : ::testing::Test {
         screen_set_erase_hook([] {
             line_render_frame(current->renderer, text_screen, false, current->before_erase);
         });
+        set_screen_scroll_listener([](int top, int left, int bottom, int right) {
+            line_renderer_note_scroll(current->renderer, text_screen, top, left, bottom, right);
+        });
     }
-    void TearDown() override { screen_set_erase_hook(nullptr); }
+    void TearDown() override {
+        screen_set_erase_hook(nullptr);
+        set_screen_scroll_listener(nullptr);
+    }
 
     // A frame at a wait, after those before erases since the last.
     std::string frame() {

@@ -1,0 +1,63 @@
+#include "platform/test_terminal_keys.h"
+
+#include <cstdint>
+#include <string>
+
+#include "platform/key_decoder.h"
+#include "platform/test_host.h"
+
+namespace vorline {
+
+namespace {
+
+struct TerminalKeys {
+    KeyDecoder decoder;
+    std::string bytes;
+    size_t position = 0;
+};
+
+TerminalKeys terminal;
+
+void forget() {
+    key_decoder_reset(terminal.decoder, 0x7F);
+    terminal.bytes.clear();
+    terminal.position = 0;
+}
+
+// As the terminal host: what the decoder holds and the bytes behind it.
+bool waiting() {
+    for (;;) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(terminal.bytes.data());
+        terminal.position += key_decoder_push(terminal.decoder, bytes + terminal.position,
+                                              terminal.bytes.size() - terminal.position);
+        if (key_decoder_has_key(terminal.decoder)) return true;
+        if (terminal.position == terminal.bytes.size()) return false;
+        // Full and still waiting: it counts as it stands.
+        if (key_decoder_has_key(terminal.decoder, true)) return true;
+    }
+}
+
+bool read(PcKey& key) {
+    return key_decoder_next(terminal.decoder, false, key) == KeyDecodeResult::key;
+}
+
+bool time_out() {
+    return key_decoder_has_key(terminal.decoder, true);
+}
+
+}  // namespace
+
+void test_terminal_keys_start() {
+    forget();
+    test_host_set_key_source({waiting, read, time_out, forget});
+}
+
+void test_terminal_keys_push(std::string_view bytes) {
+    terminal.bytes.append(bytes);
+}
+
+void test_terminal_keys_time_out() {
+    time_out();
+}
+
+}  // namespace vorline
