@@ -278,4 +278,15 @@ bool key_decoder_has_key(KeyDecoder& decoder, bool timed_out) {
     return true;
 }
 
+bool key_decoder_has_key_after(KeyDecoder& decoder, const uint8_t* bytes, size_t count,
+                               size_t& taken) {
+    taken = 0;
+    for (;;) {
+        taken += key_decoder_push(decoder, bytes + taken, count - taken);
+        if (key_decoder_has_key(decoder)) return true;
+        if (taken == count) return false;
+        if (key_decoder_has_key(decoder, true)) return true;
+    }
+}
+
 }  // namespace vorline

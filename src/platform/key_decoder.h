@@ -54,4 +54,10 @@ KeyDecodeResult key_decoder_next(KeyDecoder& decoder, bool timed_out, PcKey& key
 // timed_out as for key_decoder_next.
 bool key_decoder_has_key(KeyDecoder& decoder, bool timed_out = false);
 
+// key_decoder_has_key over the decoder and bytes that wait outside it (read,
+// not yet pushed): pushes them as they fit; a full buffer that still waits
+// counts as it stands. taken: how many of them were pushed.
+bool key_decoder_has_key_after(KeyDecoder& decoder, const uint8_t* bytes, size_t count,
+                               size_t& taken);
+
 }  // namespace vorline

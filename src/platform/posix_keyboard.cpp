@@ -112,15 +112,12 @@ bool keyboard_key_waiting() {
     Keyboard& k = keyboard;
     if (posix_terminal.keyboard_fd < 0) return false;
     for (;;) {
-        feed_decoder();
-        if (key_decoder_has_key(k.decoder)) return true;
-        if (k.pending_position < k.pending_count) {
-            // The decoder is full and still waits: what it holds counts as it
-            // stands, as keyboard_read_key would take it.
-            k.sequence_started = false;
-            if (key_decoder_has_key(k.decoder, true)) return true;
-            continue;
-        }
+        size_t taken = 0;
+        bool ready = key_decoder_has_key_after(k.decoder, k.pending + k.pending_position,
+                                               k.pending_count - k.pending_position, taken);
+        k.pending_position += taken;
+        if (taken > 0) k.sequence_started = false;
+        if (ready) return true;
         pollfd fd{posix_terminal.keyboard_fd, POLLIN, 0};
         if (poll(&fd, 1, 0) <= 0) return false;
         // A hang-up counts as waiting: the read that follows finds it.

@@ -24,17 +24,15 @@ void forget() {
     terminal.position = 0;
 }
 
-// As the terminal host: what the decoder holds and the bytes behind it.
+// As the terminal host asks: the decoder and the bytes behind it.
 bool waiting() {
-    for (;;) {
-        const auto* bytes = reinterpret_cast<const uint8_t*>(terminal.bytes.data());
-        terminal.position += key_decoder_push(terminal.decoder, bytes + terminal.position,
-                                              terminal.bytes.size() - terminal.position);
-        if (key_decoder_has_key(terminal.decoder)) return true;
-        if (terminal.position == terminal.bytes.size()) return false;
-        // Full and still waiting: it counts as it stands.
-        if (key_decoder_has_key(terminal.decoder, true)) return true;
-    }
+    size_t taken = 0;
+    bool ready = key_decoder_has_key_after(
+        terminal.decoder,
+        reinterpret_cast<const uint8_t*>(terminal.bytes.data()) + terminal.position,
+        terminal.bytes.size() - terminal.position, taken);
+    terminal.position += taken;
+    return ready;
 }
 
 bool read(PcKey& key) {
