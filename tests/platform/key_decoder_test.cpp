@@ -419,6 +419,22 @@ TEST(KeyDecoder, DroppedSequencesLeaveNoKeyWaiting) {
     }
 }
 
+// A line terminal (an editor's shell buffer) ends a typed line with LF alone:
+// there LF is Enter; elsewhere it stays Ctrl-J.
+TEST(KeyDecoder, LineFeedIsEnterOnlyOnALineTerminal) {
+    for (bool line_terminal : {false, true}) {
+        KeyDecoder decoder;
+        key_decoder_reset(decoder, 0x7F, line_terminal);
+        std::string bytes = "1\n\r";
+        key_decoder_push(decoder, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        std::vector<PcKey> keys;
+        PcKey key;
+        while (key_decoder_next(decoder, false, key) == KeyDecodeResult::key) keys.push_back(key);
+        PcKey line_feed = line_terminal ? PcKey{0x0D, 0x1C} : PcKey{0x0A, 0x24};
+        EXPECT_EQ(text(keys), text({{0x31, 0x02}, line_feed, {0x0D, 0x1C}})) << line_terminal;
+    }
+}
+
 // A key decoded ahead to answer "is one waiting" is the next one taken.
 TEST(KeyDecoder, AKeyDecodedAheadComesNext) {
     KeyDecoder decoder;
