@@ -8,7 +8,13 @@ namespace {
 
 char cp437_code_for(char32_t code_point) {
     if (code_point < 0x80) return static_cast<char>(code_point);
+    // The upper half, then the pictures of the control codes.
     for (unsigned code = 0x80; code <= 0xFF; ++code) {
+        if (cp437_code_point(static_cast<uint8_t>(code)) == code_point) {
+            return static_cast<char>(code);
+        }
+    }
+    for (unsigned code = 0x01; code < 0x80; ++code) {
         if (cp437_code_point(static_cast<uint8_t>(code)) == code_point) {
             return static_cast<char>(code);
         }
