@@ -20,8 +20,8 @@ struct DialogueValues {
 
 DialogueValues dialogue;
 
-constexpr item_list one_integer{2, omit_query, {item_kind::integer}};
-constexpr item_list one_text{2, omit_query, {item_kind::text}};
+constexpr ItemList one_integer{2, omit_query, {ItemKind::integer}};
+constexpr ItemList one_text{2, omit_query, {ItemKind::text}};
 
 void ask_integer(DialogueCall call, std::string_view prompt, int16_t& destination) {
     ItemDestination to{&destination, nullptr};
@@ -32,9 +32,10 @@ void ask_integer(DialogueCall call, std::string_view prompt, int16_t& destinatio
 }  // namespace
 
 void run_calculator() {
+    set_error_location(dialogue_start_location);
     for (;;) {
         mark_dialogue_call(DialogueCall::clear_screen);
-        clear_screen(-1);
+        clear_screen(ClearSelector::text_window_and_key_row);
         ask_integer(DialogueCall::wis_input, "Input your wis: ", dialogue.wis_score);
         ask_integer(DialogueCall::int_input, "Input your int: ", dialogue.int_score);
         dialogue.derived = compute_derived_values(dialogue.wis_score, dialogue.int_score);

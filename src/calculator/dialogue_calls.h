@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <iterator>
 
-#include "frame/run_time_errors.h"
+#include "errors/run_time_errors.h"
 
 namespace vorline {
 

@@ -24,6 +24,7 @@ void blank_whole_screen() {
 
 void console_start() {
     ConsoleState& c = console;
+    c.screen_used = false;
     c.found_rows = text_screen.rows;
     c.found_columns = text_screen.columns;
     c.found_shape = text_screen.cursor_shape;
@@ -56,6 +57,15 @@ void console_start() {
         c.cursor_row = c.window_bottom;
         c.scroll_noted = true;
     }
+}
+
+void set_console_redirection(bool input_redirected, bool output_redirected) {
+    console.input_redirected = input_redirected;
+    console.output_redirected = output_redirected;
+}
+
+void set_enhanced_keyboard(bool enhanced) {
+    console.enhanced_keyboard = enhanced;
 }
 
 void use_screen() {

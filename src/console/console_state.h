@@ -25,6 +25,8 @@ struct ConsoleState {
     bool entry_typing_echo = false;
     uint8_t stream_column = 1;
     bool screen_used = false;
+    // Keys come through the enhanced keyboard functions.
+    bool enhanced_keyboard = false;
 
     // A 255 sent in entry mode, waiting for its pair.
     bool escape_held = false;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "frame/run_time_errors.h"
+#include "errors/run_time_errors.h"
 #include "platform/real_number.h"
 
 namespace vorline {
@@ -262,14 +262,14 @@ void convert_text_item(std::string_view line, size_t& position, TextValue& value
 
 namespace vorline {
 
-LineCheck check_entry_line(std::string_view line, const item_list& items, HeldValues& held) {
+LineCheck check_entry_line(std::string_view line, const ItemList& items, HeldValues& held) {
     int count = items.count - 1;
-    if (count > item_list::max_items) count = item_list::max_items;
+    if (count > ItemList::max_items) count = ItemList::max_items;
     size_t position = 0;
     for (int i = 0; i < count; ++i) {
         error_catcher = true;
         try {
-            if (items.kinds[i] == item_kind::integer) {
+            if (items.kinds[i] == ItemKind::integer) {
                 held.integers[i] = convert_integer_item(line, position);
             } else {
                 convert_text_item(line, position, held.texts[i]);

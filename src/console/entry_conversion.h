@@ -17,8 +17,8 @@ void convert_text_item(std::string_view line, size_t& position, TextValue& value
 
 // Values of a line, held apart from their destinations until it is accepted.
 struct HeldValues {
-    int16_t integers[item_list::max_items];
-    TextValue texts[item_list::max_items];
+    int16_t integers[ItemList::max_items];
+    TextValue texts[ItemList::max_items];
 };
 
 enum class LineVerdict : uint8_t { accepted, rejected, conversion_error };
@@ -29,6 +29,6 @@ struct LineCheck {
 
 // Splits the line into the items asked for and converts each, with errors
 // caught while an item converts.
-LineCheck check_entry_line(std::string_view line, const item_list& items, HeldValues& held);
+LineCheck check_entry_line(std::string_view line, const ItemList& items, HeldValues& held);
 
 }  // namespace vorline

@@ -1,27 +1,340 @@
+// Keyboard line entry with the PC editing keys, or the line read from
+// redirected standard input. In sections: the entry's state, showing it, the
+// ways out of it, the editing functions and their table, where keys come
+// from, and the entry itself.
 #include "console/line_entry.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "console/console_state.h"
-#include "console/entry_state.h"
+#include "console/entry_keys.h"
 #include "console/screen_output.h"
-#include "frame/program.h"
-#include "frame/run_time_errors.h"
+#include "errors/run_time_errors.h"
 #include "platform/host.h"
 #include "platform/text_screen.h"
 
 namespace vorline {
 
+EntryState entry;
+
 namespace {
+
+// ---- The entry's state ----------------------------------------------------
 
 // Lives across entries: a line feed right after a carriage return belongs to
 // the line the carriage return ended.
 bool after_carriage_return = false;
 
+// Taken just before a change, for the redraw that follows it.
+struct EntryChange {
+    uint16_t start;  // first position whose character may differ
+    uint16_t cursor_before;
+    uint16_t length_before;
+};
+
+EntryChange change_from(uint16_t start) {
+    return {start, entry.cursor, entry.length};
+}
+
 // Nothing on the screen moves then, so the cursor is left alone.
 bool both_redirected() {
     return console.input_redirected && console.output_redirected;
 }
+
+// ---- Showing the entry: the redraw after each change ----------------------
+
+void put_entry_character(uint8_t character) {
+    put_char(character);
+    // 255 is the escape of entry mode; doubled it shows itself.
+    if (character == 0xFF) put_char(character);
+}
+
+void left_move() {
+    if (both_redirected()) return;
+    if (console.cursor_column > 1) {
+        set_cursor(console.cursor_row, console.cursor_column - 1);
+    } else if (console.cursor_row > console.window_top) {
+        set_cursor(console.cursor_row - 1, console.line_width);
+    }
+    // At the top left corner there is no row above to go to: stay.
+}
+
+void apply_full_line_rule() {
+    if (console.cursor_column != console.line_width + 1) return;
+    // Break the line now, so the cursor shows at the start of the next row.
+    put_entry_character(entry.cursor < entry.length ? entry.line[entry.cursor] : ' ');
+    left_move();
+}
+
+void redraw(EntryChange change) {
+    // With both redirected the cursor stays; the moves would do nothing.
+    const bool moves = !both_redirected();
+    if (moves) {
+        for (int i = change.start; i < change.cursor_before; ++i) left_move();
+    }
+    if (change.start < entry.length) {
+        put_entry_text(entry.line + change.start, entry.length - change.start);
+    }
+    if (change.length_before > entry.length) {
+        int wiped = change.length_before - entry.length;
+        for (int i = 0; i < wiped; ++i) put_char(' ');
+        if (moves) {
+            for (int i = 0; i < wiped; ++i) left_move();
+        }
+    }
+    if (entry.cursor < entry.length) {
+        if (moves) {
+            for (int i = entry.cursor; i < entry.length; ++i) left_move();
+        }
+    } else {
+        apply_full_line_rule();
+    }
+}
+
+void move_entry_cursor(uint16_t position) {
+    EntryChange change = change_from(entry.cursor);
+    entry.cursor = position;
+    redraw(change);
+}
+
+// ---- The ways out: break and end of input ---------------------------------
+
+// Breaks and the end of input leave through here. The end of the entry is
+// shown while entry mode still holds, so a 255 in it shows once.
+void leave_at_end_of_entry() {
+    entry.insert_mode = false;
+    console.entry_typing_echo = false;
+    move_entry_cursor(entry.length);
+    console.entry_display_mode = false;
+}
+
+[[noreturn]] void end_of_input() {
+    leave_at_end_of_entry();
+    raise_error(input_past_end_of_file_error);
+}
+
+[[noreturn]] void input_failure(HostError error) {
+    leave_at_end_of_entry();
+    raise_input_failure(error);
+}
+
+[[noreturn]] void break_entry() {
+    leave_at_end_of_entry();
+    report_break();
+}
+
+// ---- The editing functions and their table --------------------------------
+
+bool is_word_character(uint8_t character) {
+    return (character >= '0' && character <= '9') || (character >= 'A' && character <= 'Z') ||
+           (character >= 'a' && character <= 'z');
+}
+
+// n characters at the cursor, inserted or overwriting; refused as a whole
+// when the line would pass its capacity.
+void place_characters(const uint8_t* characters, int n) {
+    EntryChange change = change_from(entry.cursor);
+    int c = entry.cursor;
+    int length = entry.length;
+    if (entry.insert_mode) {
+        if (length + n > entry_capacity) {
+            beep();
+            return;
+        }
+        std::memmove(entry.line + c + n, entry.line + c, length - c);
+        length += n;
+    } else {
+        if (c + n > entry_capacity) {
+            beep();
+            return;
+        }
+        if (c + n > length) length = c + n;
+    }
+    std::memcpy(entry.line + c, characters, n);
+    entry.length = static_cast<uint16_t>(length);
+    entry.cursor = static_cast<uint16_t>(c + n);
+    redraw(change);
+}
+
+// Characters typed ahead wait in the group and go in together.
+void place_group() {
+    if (entry.group_count == 0) return;
+    int n = entry.group_count;
+    entry.group_count = 0;
+    place_characters(entry.group, n);
+}
+
+void add_to_group(uint8_t character) {
+    if (entry.group_count == typeahead_capacity) place_group();
+    entry.group[entry.group_count++] = character;
+}
+
+void remove_character_at(uint16_t position, EntryChange change) {
+    std::memmove(entry.line + position, entry.line + position + 1, entry.length - position - 1);
+    --entry.length;
+    redraw(change);
+}
+
+void cursor_right() {
+    if (entry.cursor == entry.length) {
+        add_to_group(' ');
+        return;
+    }
+    put_entry_character(entry.line[entry.cursor]);
+    ++entry.cursor;
+    apply_full_line_rule();
+}
+
+void cursor_left() {
+    if (entry.cursor == 0) return;
+    left_move();
+    --entry.cursor;
+}
+
+void word_left() {
+    while (entry.cursor > 0 && !is_word_character(entry.line[entry.cursor - 1])) cursor_left();
+    while (entry.cursor > 0 && is_word_character(entry.line[entry.cursor - 1])) cursor_left();
+}
+
+void word_right() {
+    while (entry.cursor < entry.length && is_word_character(entry.line[entry.cursor])) {
+        cursor_right();
+    }
+    while (entry.cursor < entry.length && !is_word_character(entry.line[entry.cursor])) {
+        cursor_right();
+    }
+}
+
+void erase_to_end() {
+    EntryChange change = change_from(entry.cursor);
+    entry.length = entry.cursor;
+    redraw(change);
+}
+
+void erase_entry() {
+    EntryChange change = change_from(0);
+    entry.length = 0;
+    entry.cursor = 0;
+    redraw(change);
+}
+
+void backspace() {
+    if (entry.length == 0) return;
+    if (entry.cursor == 0) {
+        remove_character_at(0, change_from(0));
+        return;
+    }
+    EntryChange change = change_from(entry.cursor - 1);
+    --entry.cursor;
+    remove_character_at(entry.cursor, change);
+}
+
+void delete_character() {
+    if (entry.cursor < entry.length) remove_character_at(entry.cursor, change_from(entry.cursor));
+}
+
+void tab() {
+    static constexpr uint8_t blanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    // Tab stops count from the start of the entry, not from the screen column.
+    place_characters(blanks, 8 - entry.cursor % 8);
+}
+
+void toggle_key_row() {
+    console.key_display = !console.key_display;
+    draw_key_row();
+}
+
+void do_nothing() {}
+
+struct FunctionRecord {
+    EntryFunction function;
+    bool keeps_insert_mode;
+    void (*act)();
+};
+
+// In lookup order; enter is finished by the entry loop itself.
+constexpr FunctionRecord function_table[] = {
+    {EntryFunction::word_left, false, word_left},
+    {EntryFunction::break_entry, false, break_entry},
+    {EntryFunction::erase_to_end, false, erase_to_end},
+    {EntryFunction::word_right, false, word_right},
+    {EntryFunction::nothing, false, do_nothing},
+    {EntryFunction::home, false, [] { move_entry_cursor(0); }},
+    {EntryFunction::enter, false, do_nothing},
+    {EntryFunction::end, false, [] { move_entry_cursor(entry.length); }},
+    {EntryFunction::erase_entry, false, erase_entry},
+    {EntryFunction::cursor_right, false, cursor_right},
+    {EntryFunction::cursor_left, false, cursor_left},
+    {EntryFunction::backspace, true, backspace},
+    {EntryFunction::tab, true, tab},
+    {EntryFunction::insert_toggle, true, [] { entry.insert_mode = !entry.insert_mode; }},
+    {EntryFunction::key_row_toggle, true, toggle_key_row},
+    {EntryFunction::delete_character, true, delete_character},
+};
+
+constexpr bool table_follows_enum() {
+    int index = 0;
+    for (const FunctionRecord& record : function_table) {
+        if (static_cast<int>(record.function) != index++) return false;
+    }
+    return true;
+}
+static_assert(table_follows_enum(), "function_table is indexed by EntryFunction");
+
+void carry_out_function(EntryFunction function) {
+    const FunctionRecord& record = function_table[static_cast<int>(function)];
+    if (!record.keeps_insert_mode) entry.insert_mode = false;
+    record.act();
+}
+
+// ---- Where keys come from ---------------------------------------------------
+
+// The key a byte of input gives.
+EntryKey key_from_byte(uint8_t value) {
+    bool ends_line = value == '\r' || (value == '\n' && !after_carriage_return);
+    after_carriage_return = value == '\r';
+    // Text files here end their lines with a line feed alone.
+    if (ends_line) return {KeyKind::function, EntryFunction::enter, 0};
+    return classify_input_byte(value);
+}
+
+// The end of input, a failure or a break.
+[[gnu::noinline]] EntryKey key_from_event(StdinByte read) {
+    switch (read.kind) {
+        case StdinByte::byte:
+            break;
+        case StdinByte::end:
+            end_of_input();
+        case StdinByte::failed:
+            input_failure(read.error);
+        case StdinByte::break_requested:
+            return {KeyKind::function, EntryFunction::break_entry, 0};
+    }
+    return key_from_byte(read.value);
+}
+
+// grouping: nothing shows between keys (both redirected), so characters go
+// to the group here until a key that is not one.
+EntryKey next_redirected_key(bool grouping) {
+    for (;;) {
+        StdinByte read = stdin_read_byte();
+        if (read.kind == StdinByte::byte) [[likely]] {
+            EntryKey key = key_from_byte(read.value);
+            if (!grouping || key.kind != KeyKind::character) return key;
+            add_to_group(key.character);
+            continue;
+        }
+        return key_from_event(read);
+    }
+}
+
+EntryKey next_key(bool grouping) {
+    if (console.input_redirected) return next_redirected_key(grouping);
+    return classify_keyboard_key(keyboard_read_key(), console.enhanced_keyboard);
+}
+
+// ---- The entry: start, cursor while waiting, end ---------------------------
 
 void show_cursor() {
     screen_set_cursor_shape(entry.insert_mode ? CursorShape::block : CursorShape::underline);
@@ -42,73 +355,6 @@ void start_entry() {
     console.entry_typing_echo = true;
     apply_full_line_rule();
     if (!both_redirected()) hide_cursor();
-}
-
-// Breaks and the end of input leave through here. The end of the entry is
-// shown while entry mode still holds, so a 255 in it shows once.
-void leave_at_end_of_entry() {
-    entry.insert_mode = false;
-    console.entry_typing_echo = false;
-    move_entry_cursor(entry.length);
-    console.entry_display_mode = false;
-}
-
-[[noreturn]] void end_of_input() {
-    leave_at_end_of_entry();
-    raise_error(input_past_end_of_file_error);
-}
-
-[[noreturn]] void input_failure(int host_error) {
-    leave_at_end_of_entry();
-    raise_input_failure(host_error);
-}
-
-// The key a byte of input gives.
-EntryKey key_from_byte(uint8_t value) {
-    bool ends_line = value == '\r' || (value == '\n' && !after_carriage_return);
-    after_carriage_return = value == '\r';
-    // Text files here end their lines with a line feed alone.
-    if (ends_line) return {KeyKind::function, EntryFunction::enter, 0};
-    return classify_input_byte(value);
-}
-
-// The end of input, a failure or a break; false when the read is to be
-// tried again.
-[[gnu::noinline]] bool key_from_event(StdinByte read, EntryKey& key) {
-    switch (read.kind) {
-        case StdinByte::byte:
-            break;
-        case StdinByte::end:
-            end_of_input();
-        case StdinByte::failed:
-            if (critical_error_mapping(read.host_error) == 0) return false;
-            input_failure(read.host_error);
-        case StdinByte::break_requested:
-            key = {KeyKind::function, EntryFunction::break_entry, 0};
-            return true;
-    }
-    return false;
-}
-
-// grouping: nothing shows between keys (both redirected), so characters go
-// to the group here until a key that is not one.
-EntryKey next_redirected_key(bool grouping) {
-    for (;;) {
-        StdinByte read = stdin_read_byte();
-        if (read.kind == StdinByte::byte) [[likely]] {
-            EntryKey key = key_from_byte(read.value);
-            if (!grouping || key.kind != KeyKind::character) return key;
-            add_to_group(key.character);
-            continue;
-        }
-        EntryKey key;
-        if (key_from_event(read, key)) return key;
-    }
-}
-
-EntryKey next_key(bool grouping) {
-    if (console.input_redirected) return next_redirected_key(grouping);
-    return classify_keyboard_key(keyboard_read_key(), frame.enhanced_keyboard);
 }
 
 void finish_entry() {
@@ -134,11 +380,6 @@ void finish_entry() {
 }
 
 }  // namespace
-
-void break_entry() {
-    leave_at_end_of_entry();
-    report_break();
-}
 
 void reset_line_entry() {
     after_carriage_return = false;

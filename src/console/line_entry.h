@@ -9,6 +9,18 @@ namespace vorline {
 constexpr int entry_capacity = 255;
 constexpr int typeahead_capacity = 16;
 
+// The entry being typed. One at a time; kept static so that typing allocates
+// nothing.
+struct EntryState {
+    uint8_t line[entry_capacity + 1] = {};
+    uint16_t length = 0;  // L
+    uint16_t cursor = 0;  // c, 0 to length
+    bool insert_mode = false;
+    uint8_t group[typeahead_capacity] = {};  // typed ahead, not yet placed
+    uint8_t group_count = 0;
+};
+extern EntryState entry;
+
 // Lets the user type and edit one line at the console cursor (or reads it
 // from redirected standard input). Ends the program on a break and at the end
 // of redirected input. The line stays valid until the next entry.

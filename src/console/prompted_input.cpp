@@ -6,7 +6,7 @@
 #include "console/entry_conversion.h"
 #include "console/line_entry.h"
 #include "console/screen_output.h"
-#include "frame/messages.h"
+#include "errors/messages.h"
 
 namespace vorline {
 
@@ -16,11 +16,11 @@ namespace {
 // clearing a kilobyte per entry showed in the batch time.
 HeldValues held_values;
 
-void store_held_values(const item_list& items, const HeldValues& held,
+void store_held_values(const ItemList& items, const HeldValues& held,
                        const ItemDestination* destinations) {
     int count = items.count - 1;
-    for (int i = 0; i < count && i < item_list::max_items; ++i) {
-        if (items.kinds[i] == item_kind::integer) {
+    for (int i = 0; i < count && i < ItemList::max_items; ++i) {
+        if (items.kinds[i] == ItemKind::integer) {
             if (destinations[i].integer != nullptr) *destinations[i].integer = held.integers[i];
         } else if (destinations[i].text != nullptr) {
             // Only the bytes in use: a whole TextValue is 258 bytes.
@@ -34,16 +34,12 @@ void store_held_values(const item_list& items, const HeldValues& held,
 void end_entered_line() {
     new_line();
     // The typing was echoed on the screen only: end the line there as well.
-    if (console.output_redirected && !console.input_redirected) {
-        console.output_redirected = false;
-        new_line();
-        console.output_redirected = true;
-    }
+    if (console.output_redirected && !console.input_redirected) screen_new_line();
 }
 
 }  // namespace
 
-void input_items(std::string_view prompt, const item_list& items,
+void input_items(std::string_view prompt, const ItemList& items,
                  const ItemDestination* destinations) {
     for (;;) {
         put_text(prompt);

@@ -6,13 +6,13 @@
 
 namespace vorline {
 
-enum class item_kind : uint8_t { integer = 2, text = 3 };
+enum class ItemKind : uint8_t { integer = 2, text = 3 };
 
-struct item_list {
+struct ItemList {
     static constexpr int max_items = 4;
     uint16_t count;  // items + 1
     uint8_t flags;   // bit 0 omit_query, bit 1 no_line_end
-    item_kind kinds[max_items];
+    ItemKind kinds[max_items];
 };
 constexpr uint8_t omit_query = 0x01;
 constexpr uint8_t no_line_end = 0x02;
@@ -30,7 +30,7 @@ struct ItemDestination {
     TextValue* text = nullptr;
 };
 
-void input_items(std::string_view prompt, const item_list& items,
+void input_items(std::string_view prompt, const ItemList& items,
                  const ItemDestination* destinations);
 
 }  // namespace vorline

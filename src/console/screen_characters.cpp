@@ -56,7 +56,7 @@ void control_action(uint8_t code) {
             move_cursor(console.window_top, 1);
             return;
         case 12:
-            clear_screen(-1);
+            clear_screen(ClearSelector::text_window_and_key_row);
             return;
         case 28:
             if (column < console.line_width) {

@@ -5,7 +5,7 @@
 #include "console/console_state.h"
 #include "console/screen_output.h"
 #include "console/screen_primitives.h"
-#include "frame/run_time_errors.h"
+#include "errors/run_time_errors.h"
 #include "platform/text_screen.h"
 
 namespace vorline {
@@ -43,12 +43,12 @@ void home_cursor() {
 
 }  // namespace
 
-void clear_screen(int16_t selector) {
+void clear_screen(ClearSelector selector) {
     switch (selector) {
-        case -1:
-        case 0:
+        case ClearSelector::text_window_and_key_row:
+        case ClearSelector::whole_screen:
             use_screen();
-            if (selector == 0) {
+            if (selector == ClearSelector::whole_screen) {
                 blank_rows(1, console.screen_rows);
             } else {
                 blank_rows(console.window_top, console.window_bottom);
@@ -57,17 +57,15 @@ void clear_screen(int16_t selector) {
             draw_key_row();
             set_cursor(console.window_top, 1);
             return;
-        case 1:
-            // The graphics viewport: nothing to clear on a text screen.
+        case ClearSelector::graphics_viewport:
             return;
-        case 2:
+        case ClearSelector::text_window:
             use_screen();
             blank_rows(console.window_top, console.window_bottom);
             home_cursor();
             return;
-        default:
-            raise_error(illegal_function_call_error);
     }
+    raise_error(illegal_function_call_error);
 }
 
 void draw_key_row() {

@@ -32,6 +32,19 @@ LinePosition next_line_position(uint8_t row) {
     return {static_cast<uint8_t>(row + 1), 1, false};
 }
 
+void follow_direct_line_end() {
+    LinePosition next = next_line_position(console.cursor_row);
+    console.cursor_row = next.row;
+    console.cursor_column = next.column;
+    // From the bottom of the window DOS goes on to the last row; the console
+    // follows it there, or the shell prompt would later land on the report.
+    if (!console.output_redirected) {
+        int hardware_row = text_screen.cursor_row + 1;
+        if (hardware_row > console.cursor_row)
+            console.cursor_row = static_cast<uint8_t>(hardware_row);
+    }
+}
+
 void screen_line_end() {
     LinePosition next = next_line_position(console.cursor_row);
     if (next.scroll_needed) scroll_window();

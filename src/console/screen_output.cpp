@@ -133,13 +133,13 @@ void fit_item(unsigned length) {
     if (!fits && used > 0) new_line();
 }
 
-void print_text(std::string_view text, line_end end) {
+void print_text(std::string_view text, LineEnd end) {
     fit_item(item_length(text.size()));
     put_text(text);
     if (end == end_line) new_line();
 }
 
-void print_integer(int16_t value, line_end end) {
+void print_integer(int16_t value, LineEnd end) {
     DisplayForm form = display_form(value);
     fit_item(form.length);
     // A display form has no control code, so the stream takes it unchecked.
@@ -207,6 +207,11 @@ void put_entry_text(const uint8_t* characters, size_t count) {
         }
     }
     if (to_stream) put_bytes_on_stream(reinterpret_cast<const char*>(characters), count);
+}
+
+void screen_new_line() {
+    console.escape_held = false;
+    put_on_screen(13);
 }
 
 void new_line() {

@@ -7,9 +7,9 @@
 
 namespace vorline {
 
-enum class line_end : uint8_t { stay_on_line, end_line };
-constexpr line_end stay_on_line = line_end::stay_on_line;
-constexpr line_end end_line = line_end::end_line;
+enum class LineEnd : uint8_t { stay_on_line, end_line };
+constexpr LineEnd stay_on_line = LineEnd::stay_on_line;
+constexpr LineEnd end_line = LineEnd::end_line;
 
 // Sign position, digits, one trailing blank; at most 7 characters.
 struct DisplayForm {
@@ -20,17 +20,27 @@ struct DisplayForm {
 DisplayForm display_form(int16_t value);
 
 void fit_item(unsigned length);
-void print_text(std::string_view text, line_end end);
-void print_integer(int16_t value, line_end end);
+void print_text(std::string_view text, LineEnd end);
+void print_integer(int16_t value, LineEnd end);
 void put_char(uint8_t character);
 void put_text(std::string_view text);
 // put_char of each character, a 255 twice, as the entry shows its line.
 void put_entry_text(const uint8_t* characters, size_t count);
 void new_line();
+// new_line on the screen even when output is redirected: the line of an
+// echo that only the screen showed.
+void screen_new_line();
 void set_cursor(uint8_t row, uint8_t column);
 void beep();
 void scroll_window();
-void clear_screen(int16_t selector);
+// The region clear_screen blanks. Any other value raises error 5.
+enum class ClearSelector : int16_t {
+    text_window_and_key_row = -1,  // no region given: the window, then the key row drawn
+    whole_screen = 0,
+    graphics_viewport = 1,  // nothing to clear on a text screen
+    text_window = 2,
+};
+void clear_screen(ClearSelector selector);
 void draw_key_row();
 void console_start();
 void console_end();
@@ -41,6 +51,13 @@ struct LinePosition {
     bool scroll_needed;
 };
 LinePosition next_line_position(uint8_t row);
+// After a CR LF that DOS wrote itself: the console cursor goes to the start of
+// the next row without scrolling, since DOS has moved the screen already.
+void follow_direct_line_end();
+// What the start-up found: which handles are redirected, and whether the
+// keyboard is the enhanced one.
+void set_console_redirection(bool input_redirected, bool output_redirected);
+void set_enhanced_keyboard(bool enhanced);
 
 // The hardware cursor at the console cursor, never beyond column line_width.
 void place_hardware_cursor();

@@ -2,13 +2,12 @@
 
 #include <cstring>
 
-#include "calculator/dialogue.h"
-#include "calculator/dialogue_calls.h"
 #include "console/console_state.h"
 #include "console/screen_output.h"
-#include "frame/messages.h"
+#include "errors/messages.h"
+#include "errors/run_time_errors.h"
+#include "frame/error_reports.h"
 #include "frame/report_output.h"
-#include "frame/run_time_errors.h"
 #include "platform/dos_console.h"
 #include "platform/real_number.h"
 
@@ -46,7 +45,7 @@ bool show_no87_setting() {
 
 }  // namespace
 
-void prepare_program() {
+void start_program() {
     host_start();
 
     frame = FrameState{};
@@ -55,6 +54,8 @@ void prepare_program() {
 
     frame.coprocessor_used = !show_no87_setting();
     set_real_fault_handler(raise_real_fault);
+    set_error_report_handler(show_error_report);
+    set_break_report_handler(show_break_report);
 
     if (frame.dos_version.major * 256 + frame.dos_version.minor < 0x020A) {
         report_line_end();
@@ -65,22 +66,15 @@ void prepare_program() {
     }
 
     frame.enhanced_keyboard = true;
-    console.screen_used = false;
+    set_enhanced_keyboard(frame.enhanced_keyboard);
     console_start();
 
-    console.output_redirected = !host_handle_is_console(1);
-    console.input_redirected = !host_handle_is_console(0);
+    set_console_redirection(!host_handle_is_console(0), !host_handle_is_console(1));
     frame.saved_break_checking = host_break_checking();
     host_set_break_checking(false);
     set_console_lost_handler(end_on_lost_console);
 
     frame.exit_reason = 0;
-    set_error_location(dialogue_start_location);
-}
-
-void start_program() {
-    prepare_program();
-    run_calculator();
 }
 
 void end_program() {

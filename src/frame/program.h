@@ -21,11 +21,9 @@ struct FrameState {
 
 extern FrameState frame;
 
-// Every start-up step, then the dialogue.
-[[noreturn]] void start_program();
-// Every start-up step but entering the dialogue; ends the program itself on
-// a DOS that is too old.
-void prepare_program();
+// Every start-up step; ends the program itself on a DOS that is too old.
+// What runs next (the dialogue) is the caller's.
+void start_program();
 [[noreturn]] void end_program();
 [[noreturn]] void close_down(uint8_t exit_code);
 void exit_pause();

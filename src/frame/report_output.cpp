@@ -3,7 +3,6 @@
 #include "console/console_state.h"
 #include "console/screen_output.h"
 #include "platform/dos_console.h"
-#include "platform/text_screen.h"
 
 namespace vorline {
 
@@ -16,16 +15,7 @@ void sync_hardware_cursor() {
 void report_line_end() {
     dos_direct_output('\r');
     dos_direct_output('\n');
-    LinePosition next = next_line_position(console.cursor_row);
-    console.cursor_row = next.row;
-    console.cursor_column = next.column;
-    // From the bottom of the window DOS goes on to the last row; the console
-    // follows it there, or the shell prompt would later land on the report.
-    if (!console.output_redirected) {
-        int hardware_row = text_screen.cursor_row + 1;
-        if (hardware_row > console.cursor_row)
-            console.cursor_row = static_cast<uint8_t>(hardware_row);
-    }
+    follow_direct_line_end();
 }
 
 void report_text(std::string_view text) {

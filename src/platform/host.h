@@ -1,6 +1,6 @@
-// What the frame and the console need of the machine they run on. One
-// implementation drives a real POSIX terminal; the test one keeps everything
-// in memory.
+// What the frame and the console need of the machine they run on: the one
+// seam to it. Each host (a POSIX terminal, the in-memory test host) is a set
+// of files implementing these functions; nothing here names an OS.
 #pragma once
 
 #include <cstddef>
@@ -45,12 +45,17 @@ bool keyboard_key_waiting();
 PcKey keyboard_read_key();
 void keyboard_flush();
 
-// Redirected standard input, one byte at a time.
+// Why a read failed, in terms every host can give; the error layer turns it
+// into a run-time error.
+enum class HostError : uint8_t { none, access_denied, no_device, timed_out, other };
+
+// Redirected standard input, one byte at a time. The host itself waits out
+// reads that are only interrupted or not ready yet.
 struct StdinByte {
-    // break_requested: SIGINT from outside while reading, taken as Ctrl-Break.
+    // break_requested: a break from outside while reading, taken as Ctrl-Break.
     enum Kind : uint8_t { byte, end, failed, break_requested } kind = end;
     uint8_t value = 0;
-    int host_error = 0;  // errno when failed
+    HostError error = HostError::none;  // set when failed
 };
 StdinByte stdin_read_byte();
 

@@ -3,7 +3,6 @@
 #include <cstddef>
 
 #include "platform/cp437_glyphs.h"
-#include "platform/key_decoder.h"
 
 namespace vorline {
 namespace {

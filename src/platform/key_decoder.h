@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/key_characters.h"
 #include "platform/pc_key.h"
 
 namespace vorline {
@@ -21,10 +22,6 @@ struct KeyDecoder {
     size_t count = 0;
     KeySkip skipping = KeySkip::none;
 };
-
-// Given for a character the PC cannot enter (no code page 437 code, or
-// invalid UTF-8): Ctrl-PrtSc, which no terminal sends and line entry refuses.
-inline constexpr PcKey refused_character_key{0x00, 0x72};
 
 // erase_character is the terminal's VERASE; anything but 08h counts as 7Fh.
 void key_decoder_reset(KeyDecoder& decoder, uint8_t erase_character);

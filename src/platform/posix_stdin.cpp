@@ -6,6 +6,7 @@
 
 #include "platform/host.h"
 #include "platform/posix_backend.h"
+#include "platform/posix_errors.h"
 
 namespace vorline {
 
@@ -36,22 +37,22 @@ StdinByte refill() {
     stream_flush();
     for (;;) {
         signals_act();
-        if (signals_break_pending(true)) return {StdinByte::break_requested, 0, 0};
+        if (signals_break_pending(true)) return {StdinByte::break_requested, 0, HostError::none};
         // The screen shows what is there before the program sits waiting.
         if (!input.regular_file && !readable_now()) screen_present();
         ssize_t n = read(0, input.bytes, input_capacity);
         if (n > 0) {
             input.count = static_cast<size_t>(n);
             input.position = 1;
-            return {StdinByte::byte, input.bytes[0], 0};
+            return {StdinByte::byte, input.bytes[0], HostError::none};
         }
-        if (n == 0) return {StdinByte::end, 0, 0};
+        if (n == 0) return {StdinByte::end, 0, HostError::none};
         if (errno == EINTR) continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
             wait_readable();
             continue;
         }
-        return {StdinByte::failed, 0, errno};
+        return {StdinByte::failed, 0, host_error_from_errno(errno)};
     }
 }
 
@@ -64,9 +65,10 @@ void stdin_start() {
 
 StdinByte stdin_read_byte() {
     if (signals_break_pending(true)) [[unlikely]] {
-        return {StdinByte::break_requested, 0, 0};
+        return {StdinByte::break_requested, 0, HostError::none};
     }
-    if (input.position < input.count) return {StdinByte::byte, input.bytes[input.position++], 0};
+    if (input.position < input.count)
+        return {StdinByte::byte, input.bytes[input.position++], HostError::none};
     input.count = 0;
     input.position = 0;
     return refill();

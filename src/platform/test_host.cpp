@@ -15,7 +15,7 @@ struct TestHost {
     std::deque<PcKey> keys_after_pause;
     std::string stdin_bytes;
     size_t stdin_position = 0;
-    int stdin_fail_errno = 0;
+    HostError stdin_failure = HostError::none;
     std::string stream;
     int bells = 0;
     bool break_checking = true;
@@ -48,10 +48,10 @@ void test_host_push_key_after_pause(PcKey key) {
     host.keys_after_pause.push_back(key);
 }
 
-void test_host_set_stdin(std::string_view bytes, int fail_errno) {
+void test_host_set_stdin(std::string_view bytes, HostError failure) {
     host.stdin_bytes = bytes;
     host.stdin_position = 0;
-    host.stdin_fail_errno = fail_errno;
+    host.stdin_failure = failure;
 }
 
 void test_host_lose_console() {
@@ -131,10 +131,11 @@ void keyboard_flush() {
 
 StdinByte stdin_read_byte() {
     if (host.stdin_position < host.stdin_bytes.size()) {
-        return {StdinByte::byte, static_cast<uint8_t>(host.stdin_bytes[host.stdin_position++]), 0};
+        return {StdinByte::byte, static_cast<uint8_t>(host.stdin_bytes[host.stdin_position++]),
+                HostError::none};
     }
-    if (host.stdin_fail_errno != 0) return {StdinByte::failed, 0, host.stdin_fail_errno};
-    return {StdinByte::end, 0, 0};
+    if (host.stdin_failure != HostError::none) return {StdinByte::failed, 0, host.stdin_failure};
+    return {StdinByte::end, 0, HostError::none};
 }
 
 void host_pause_discarding_keys(int) {

@@ -32,9 +32,9 @@ void test_host_push_key(PcKey key);
 void test_host_push_text(std::string_view text);
 // A key typed after the next pause (the pause discards all others).
 void test_host_push_key_after_pause(PcKey key);
-// Bytes of redirected standard input; a failure with errno after them when
-// fail_errno is not 0.
-void test_host_set_stdin(std::string_view bytes, int fail_errno = 0);
+// Bytes of redirected standard input; a failed read after them unless
+// failure is none.
+void test_host_set_stdin(std::string_view bytes, HostError failure = HostError::none);
 // The terminal goes away: calls the handler given to set_console_lost_handler.
 void test_host_lose_console();
 

@@ -7,9 +7,6 @@
 
 namespace vorline {
 
-// Until the seam carries the kinds itself.
-enum class HostError : uint8_t { none, access_denied, no_device, timed_out, other };
-
 // The codes that matter, as the Windows headers define them.
 namespace windows_errors {
 inline constexpr uint32_t access_denied = 5;

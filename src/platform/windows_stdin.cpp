@@ -1,6 +1,4 @@
 // Redirected standard input, read in blocks.
-#include <cerrno>
-
 #include "platform/host.h"
 #include "platform/windows_backend.h"
 #include "platform/windows_error_kinds.h"
@@ -21,25 +19,6 @@ struct RedirectedInput {
 
 RedirectedInput input;
 
-// Until the seam carries the kinds itself.
-int errno_for(HostError error) {
-    switch (error) {
-        case HostError::none:
-            return 0;
-        case HostError::access_denied:
-            return EACCES;
-        case HostError::no_device:
-            return ENXIO;
-        case HostError::timed_out:
-            return ETIMEDOUT;
-        default:
-            return EIO;
-    }
-}
-StdinByte stdin_byte(StdinByte::Kind kind, uint8_t value, HostError error) {
-    return {kind, value, errno_for(error)};
-}
-
 bool pipe_empty() {
     DWORD available = 0;
     return PeekNamedPipe(windows_console.input, nullptr, 0, nullptr, &available, nullptr) &&
@@ -51,25 +30,25 @@ StdinByte refill() {
     for (;;) {
         control_act();
         if (control_break_pending(true))
-            return stdin_byte(StdinByte::break_requested, 0, HostError::none);
+            return {StdinByte::break_requested, 0, HostError::none};
         // The screen shows what is there before the program sits waiting.
         if (input.pipe && pipe_empty()) screen_present();
         DWORD n = 0;
         if (ReadFile(windows_console.input, input.bytes, input_capacity, &n, nullptr)) {
-            if (n == 0) return stdin_byte(StdinByte::end, 0, HostError::none);
+            if (n == 0) return {StdinByte::end, 0, HostError::none};
             input.count = n;
             input.position = 1;
-            return stdin_byte(StdinByte::byte, input.bytes[0], HostError::none);
+            return {StdinByte::byte, input.bytes[0], HostError::none};
         }
         DWORD error = GetLastError();
         switch (error) {
             case windows_errors::broken_pipe:
             case windows_errors::handle_eof:
-                return stdin_byte(StdinByte::end, 0, HostError::none);
+                return {StdinByte::end, 0, HostError::none};
             case windows_errors::operation_aborted:
                 continue;  // a control event cut the read short
             default:
-                return stdin_byte(StdinByte::failed, 0, host_error_for_windows_code(error));
+                return {StdinByte::failed, 0, host_error_for_windows_code(error)};
         }
     }
 }
@@ -84,10 +63,10 @@ void stdin_start() {
 
 StdinByte stdin_read_byte() {
     if (control_break_pending(true)) [[unlikely]] {
-        return stdin_byte(StdinByte::break_requested, 0, HostError::none);
+        return {StdinByte::break_requested, 0, HostError::none};
     }
     if (input.position < input.count) {
-        return stdin_byte(StdinByte::byte, input.bytes[input.position++], HostError::none);
+        return {StdinByte::byte, input.bytes[input.position++], HostError::none};
     }
     input.count = 0;
     input.position = 0;

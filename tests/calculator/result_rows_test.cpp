@@ -22,7 +22,7 @@ std::vector<std::string> printed_rows(const DerivedValues& values, int columns) 
     test_host_reset(options);
     console = ConsoleState{};
     console_start();
-    clear_screen(-1);
+    clear_screen(ClearSelector::text_window_and_key_row);
     print_results(values);
     std::vector<std::string> rows;
     for (int row = 1; row < console.cursor_row; ++row) rows.push_back(test_host_row(row));

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "frame/run_time_errors.h"
+#include "errors/run_time_errors.h"
 #include "platform/real_number.h"
 
 namespace vorline {
@@ -21,7 +21,7 @@ void raise_real_fault(RealFault fault) {
 // The value of one integer item, or how the line is rejected.
 int integer_entry(std::string_view line) {
     set_real_fault_handler(raise_real_fault);
-    item_list items{2, omit_query, {item_kind::integer}};
+    ItemList items{2, omit_query, {ItemKind::integer}};
     HeldValues held{};
     LineCheck check = check_entry_line(line, items, held);
     switch (check.verdict) {
@@ -149,7 +149,7 @@ const TextCase text_cases[] = {
 };
 
 TEST(EntryConversion, TextItems) {
-    item_list items{2, omit_query, {item_kind::text}};
+    ItemList items{2, omit_query, {ItemKind::text}};
     for (const TextCase& c : text_cases) {
         HeldValues held{};
         LineCheck check = check_entry_line(c.entry, items, held);
@@ -163,7 +163,7 @@ TEST(EntryConversion, TextItems) {
 }
 
 TEST(EntryConversion, SeveralItemsNeedTheirCommas) {
-    item_list items{3, omit_query, {item_kind::integer, item_kind::text}};
+    ItemList items{3, omit_query, {ItemKind::integer, ItemKind::text}};
     HeldValues held{};
     ASSERT_EQ(check_entry_line(" 7 , \"x,y\" ", items, held).verdict, LineVerdict::accepted);
     EXPECT_EQ(held.integers[0], 7);
@@ -181,7 +181,7 @@ TEST(EntryConversion, CatcherIsEmptyAfterEveryLine) {
 
 TEST(EntryConversion, LongestLineBecomesOneText) {
     std::string line(255, 'x');
-    item_list items{2, omit_query, {item_kind::text}};
+    ItemList items{2, omit_query, {ItemKind::text}};
     HeldValues held{};
     ASSERT_EQ(check_entry_line(line, items, held).verdict, LineVerdict::accepted);
     EXPECT_EQ(held.texts[0].view(), line);

@@ -10,8 +10,8 @@
 #include "console/console_state.h"
 #include "console/line_entry.h"
 #include "console/screen_output.h"
+#include "errors/run_time_errors.h"
 #include "frame/program.h"
-#include "frame/run_time_errors.h"
 #include "platform/test_host.h"
 #include "platform/text_screen.h"
 
@@ -76,8 +76,8 @@ class LineEntryTest : public ::testing::Test {
         frame = FrameState{};
         error_catcher = false;
         reset_line_entry();
-        prepare_program();
-        clear_screen(-1);
+        start_program();
+        clear_screen(ClearSelector::text_window_and_key_row);
         put_text(prompt);
     }
 

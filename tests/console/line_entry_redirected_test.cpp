@@ -1,11 +1,10 @@
 // Line entry from redirected standard input.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <string>
 #include <vector>
 
-#include "frame/messages.h"
+#include "errors/messages.h"
 #include "line_entry_fixture.h"
 
 namespace vorline {
@@ -127,7 +126,7 @@ TEST_F(LineEntryTest, RedirectedBreakAndReadFailure) {
     EXPECT_EQ(test_host_stream(), "? *Break*");
 
     start(true, true);
-    test_host_set_stdin("12", EIO);
+    test_host_set_stdin("12", HostError::other);
     EXPECT_THROW(read_entry_line(), TestProgramEnded);
     EXPECT_NE(test_host_stream().find("Device I/O error"), std::string::npos);
     EXPECT_FALSE(console.entry_typing_echo);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/messages.h"
+#include "errors/messages.h"
 #include "line_entry_fixture.h"
 
 namespace vorline {

@@ -8,7 +8,7 @@
 
 #include "console/console_state.h"
 #include "console/screen_output.h"
-#include "frame/run_time_errors.h"
+#include "errors/run_time_errors.h"
 #include "platform/test_host.h"
 #include "platform/text_screen.h"
 

@@ -184,7 +184,7 @@ TEST_F(StreamTest, RedirectedOutputWritesPlainBytesWithCrLf) {
     EXPECT_EQ(test_host_row(1), std::string(80, '#'));
 
     put_text("ab");
-    clear_screen(-1);
+    clear_screen(ClearSelector::text_window_and_key_row);
     EXPECT_EQ(test_host_stream(), "Protection =  5 \r\nab");
     EXPECT_EQ(console.stream_column, 3);
     EXPECT_EQ(test_host_row(1), blank_row());

@@ -4,7 +4,7 @@
 
 #include "console/console_state.h"
 #include "console/screen_output.h"
-#include "frame/run_time_errors.h"
+#include "errors/run_time_errors.h"
 #include "platform/test_host.h"
 #include "platform/text_screen.h"
 #include "screen_fixture.h"
@@ -95,7 +95,7 @@ TEST_F(WindowTest, ClearScreenBlanksEverythingWithTheKeyRowOff) {
         start(geometry(c.rows, c.columns));
         fill_screen('#', 0x1F);
         set_cursor(12, 30);
-        clear_screen(-1);
+        clear_screen(ClearSelector::text_window_and_key_row);
         for (int row = 1; row <= c.rows; ++row) {
             EXPECT_EQ(test_host_row(row), blank_row(c.columns));
             EXPECT_TRUE(row_in_attribute(row, 0x07));
@@ -121,7 +121,7 @@ TEST_F(WindowTest, ClearScreenDrawsTheKeyLabelsWhenOn) {
         start(geometry(25, c.columns));
         fill_screen('#', 0x1F);
         console.key_display = true;
-        clear_screen(-1);
+        clear_screen(ClearSelector::text_window_and_key_row);
         for (int row = 1; row <= 24; ++row) EXPECT_EQ(test_host_row(row), blank_row(c.columns));
         EXPECT_EQ(test_host_row(25), c.labels);
         EXPECT_TRUE(row_in_attribute(25, 0x07));
@@ -157,7 +157,7 @@ TEST_F(WindowTest, ClearScreenSelectors) {
         start();
         fill_screen('#', 0x1F);
         set_cursor(12, 30);
-        clear_screen(c.selector);
+        clear_screen(static_cast<ClearSelector>(c.selector));
         EXPECT_EQ(test_host_row(24), c.window_blank ? blank_row() : std::string(80, '#'));
         EXPECT_EQ(test_host_row(25), c.key_row_blank ? blank_row() : std::string(80, '#'));
         EXPECT_EQ(console.cursor_row, c.row);
@@ -172,7 +172,7 @@ TEST_F(WindowTest, UnknownSelectorRaisesIllegalFunctionCallAndChangesNothing) {
         const ConsoleState before = console;
         error_catcher = true;
         try {
-            clear_screen(selector);
+            clear_screen(static_cast<ClearSelector>(selector));
             ADD_FAILURE() << "no error raised";
         } catch (const CaughtError& error) {
             EXPECT_EQ(error.number, 5);
@@ -234,7 +234,7 @@ TEST_F(LifecycleTest, EndRestoresTheCursorShapeAtTheConsoleCursor) {
     console_end();  // the screen was never used: nothing to put back
     EXPECT_EQ(text_screen.cursor_shape, CursorShape::underline);
 
-    clear_screen(-1);
+    clear_screen(ClearSelector::text_window_and_key_row);
     EXPECT_EQ(text_screen.cursor_shape, CursorShape::hidden);
     console.key_display = true;
     draw_key_row();
@@ -253,7 +253,7 @@ TEST_F(LifecycleTest, UnusableGeometryGetsATextModeAtFirstUseAndBackAtTheEnd) {
     expect_console_cursor(1, 1);
     EXPECT_EQ(text_screen.rows, 30);
 
-    clear_screen(-1);
+    clear_screen(ClearSelector::text_window_and_key_row);
     EXPECT_EQ(text_screen.rows, 25);
     put_text("left behind");
     console_end();

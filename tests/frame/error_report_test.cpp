@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <set>
 #include <string>
 
 #include "calculator/dialogue_calls.h"
 #include "console/screen_output.h"
-#include "frame/messages.h"
+#include "errors/messages.h"
 #include "frame_fixture.h"
 #include "platform/text_screen.h"
 
@@ -70,13 +69,13 @@ TEST_F(ErrorReport, EachDialogueCallHasItsOwnLocation) {
 
 TEST_F(ErrorReport, StartsWithALineEndEvenAtColumnOne) {
     struct ScreenCase {
-        line_end end;
+        LineEnd end;
         int report_row;
     };
     for (ScreenCase c : {ScreenCase{stay_on_line, 2}, ScreenCase{end_line, 3}}) {
         SCOPED_TRACE(c.report_row);
         ASSERT_FALSE(prepare(redirected(true, false)).has_value());
-        clear_screen(-1);
+        clear_screen(ClearSelector::text_window_and_key_row);
         print_text("Input your wis: ", c.end);
         exit_code_of([] { raise_error(62); });
         EXPECT_EQ(trimmed_row(1), "Input your wis:");
@@ -95,7 +94,7 @@ TEST_F(ErrorReport, StartsWithALineEndEvenAtColumnOne) {
 
 TEST_F(ErrorReport, AtTheBottomOfTheWindowTheConsoleFollowsDosOntoTheLastRow) {
     ASSERT_FALSE(prepare(redirected(true, false)).has_value());
-    clear_screen(-1);
+    clear_screen(ClearSelector::text_window_and_key_row);
     set_cursor(24, 1);
     print_text("Input your wis: ", stay_on_line);
     exit_code_of([] { raise_error(62); });
@@ -111,7 +110,7 @@ TEST_F(ErrorReport, BreakStandsRightBehindTheEntryWithoutLineEnds) {
     for (bool output_redirected : {false, true}) {
         SCOPED_TRACE(output_redirected);
         ASSERT_FALSE(prepare(redirected(true, output_redirected)).has_value());
-        clear_screen(-1);
+        clear_screen(ClearSelector::text_window_and_key_row);
         print_text("Input your wis: 12", stay_on_line);
         EXPECT_EQ(exit_code_of(report_break), 0);
         EXPECT_EQ(frame.exit_reason, 0x800D);
@@ -141,27 +140,26 @@ TEST_F(ErrorReport, CaughtErrorsAreHandedOverAndNothingElse) {
 
 TEST_F(ErrorReport, FailingInputReportsItsDeviceError) {
     ASSERT_FALSE(prepare(redirected(true, true)).has_value());
-    exit_code_of([] { raise_input_failure(EIO); });
+    exit_code_of([] { raise_input_failure(HostError::other); });
     EXPECT_EQ(test_host_stream(),
               "\r\nDevice I/O error in module VORLINE  at address 0B2E:0010\r\n");
 }
 
 TEST_F(CriticalErrorMapping, HostErrorsToRunTimeErrors) {
-    const std::pair<int, uint16_t> cases[] = {
-        {EACCES, 70}, {EPERM, 70}, {ENXIO, 68}, {ENODEV, 68}, {ETIMEDOUT, 24}, {EIO, 57},
-        {ENOSPC, 57}, {EBADF, 57}, {0, 57},     {EINTR, 0},   {EAGAIN, 0},     {EWOULDBLOCK, 0},
+    const std::pair<HostError, uint16_t> cases[] = {
+        {HostError::access_denied, 70}, {HostError::no_device, 68}, {HostError::timed_out, 24},
+        {HostError::other, 57},         {HostError::none, 57},
     };
     for (auto [host_error, error] : cases) {
-        EXPECT_EQ(critical_error_mapping(host_error), error) << "errno " << host_error;
-        if (error != 0) {
-            EXPECT_TRUE(find_message(error).has_value());
-        }
+        EXPECT_EQ(critical_error_mapping(host_error), error)
+            << "host error " << static_cast<int>(host_error);
+        EXPECT_TRUE(find_message(error).has_value());
     }
 }
 
-TEST_F(CriticalErrorMapping, ARetryCodeThatIsRaisedAnywayIsADeviceError) {
+TEST_F(CriticalErrorMapping, AFailureWithoutAKindIsADeviceError) {
     ASSERT_FALSE(prepare(redirected(true, true)).has_value());
-    exit_code_of([] { raise_input_failure(EINTR); });
+    exit_code_of([] { raise_input_failure(HostError::none); });
     EXPECT_NE(test_host_stream().find("Device I/O error"), std::string::npos);
 }
 

@@ -6,9 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "calculator/dialogue_calls.h"
 #include "console/console_state.h"
+#include "errors/run_time_errors.h"
 #include "frame/program.h"
-#include "frame/run_time_errors.h"
 #include "platform/real_number.h"
 #include "platform/test_host.h"
 
@@ -43,10 +44,12 @@ inline std::optional<int> prepare(const TestHostOptions& options,
     reset_frame(options);
     host_set_break_checking(break_checking_found);
     try {
-        prepare_program();
+        start_program();
     } catch (const TestProgramEnded& ended) {
         return ended.exit_code;
     }
+    // As the dialogue does when it begins.
+    set_error_location(dialogue_start_location);
     return std::nullopt;
 }
 

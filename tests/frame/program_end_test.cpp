@@ -38,7 +38,7 @@ TEST_F(ProgramEnd, EveryEndGivesZeroAndPutsBreakCheckingBack) {
 
 TEST_F(ProgramEnd, OrdinaryEndShowsNothingAndDoesNotPause) {
     ASSERT_FALSE(prepare(redirected(false, false)).has_value());
-    clear_screen(-1);
+    clear_screen(ClearSelector::text_window_and_key_row);
     print_text("Input q to exit or a to start again: q", end_line);
     test_host_push_key({'x', 0});
     EXPECT_EQ(exit_code_of(end_program), 0);
@@ -58,7 +58,7 @@ TEST_F(ProgramEnd, PauseAfterAnErrorOrBreakIgnoresKeysTypedBeforeAndTakesOneKey)
     for (const PauseCase& c : cases) {
         SCOPED_TRACE(c.pause_row);
         ASSERT_FALSE(prepare(redirected(false, false)).has_value());
-        clear_screen(-1);
+        clear_screen(ClearSelector::text_window_and_key_row);
         print_text("Input your wis: 1", stay_on_line);
         test_host_push_text("typed ahead");
         test_host_push_key_after_pause({'k', 0x25});

@@ -47,7 +47,7 @@ TEST_F(StartUp, TooOldDosShowsItsMessageOnTheScreenWithoutPause) {
     options.environment = {"NO87=emulated"};
     reset_frame(options);
     test_host_push_key({'q', 0});
-    EXPECT_EQ(exit_code_of(prepare_program), 0);
+    EXPECT_EQ(exit_code_of(start_program), 0);
     EXPECT_EQ(frame.exit_reason, 0x9800);
     EXPECT_EQ(trimmed_row(1), "emulated");
     EXPECT_EQ(trimmed_row(2), "");

@@ -26,7 +26,7 @@
 
 #include "console/entry_conversion.h"
 #include "console/line_entry.h"
-#include "frame/run_time_errors.h"
+#include "errors/run_time_errors.h"
 #include "fuzz_check.h"
 #include "platform/real_number.h"
 
@@ -34,20 +34,20 @@ using namespace vorline;
 
 namespace {
 
-constexpr item_list one_integer{2, omit_query, {item_kind::integer}};
-constexpr item_list one_text{2, omit_query, {item_kind::text}};
-constexpr item_list two_integers{3, omit_query, {item_kind::integer, item_kind::integer}};
-constexpr item_list mixed{
-    5, omit_query, {item_kind::integer, item_kind::text, item_kind::integer, item_kind::text}};
+constexpr ItemList one_integer{2, omit_query, {ItemKind::integer}};
+constexpr ItemList one_text{2, omit_query, {ItemKind::text}};
+constexpr ItemList two_integers{3, omit_query, {ItemKind::integer, ItemKind::integer}};
+constexpr ItemList mixed{
+    5, omit_query, {ItemKind::integer, ItemKind::text, ItemKind::integer, ItemKind::text}};
 
 struct Outcome {
     LineCheck check;
     HeldValues held;
 };
 
-bool same_values(const Outcome& a, const Outcome& b, const item_list& items) {
+bool same_values(const Outcome& a, const Outcome& b, const ItemList& items) {
     for (int i = 0; i < items.count - 1; ++i) {
-        if (items.kinds[i] == item_kind::integer) {
+        if (items.kinds[i] == ItemKind::integer) {
             if (a.held.integers[i] != b.held.integers[i]) return false;
         } else if (a.held.texts[i].view() != b.held.texts[i].view()) {
             return false;
@@ -56,7 +56,7 @@ bool same_values(const Outcome& a, const Outcome& b, const item_list& items) {
     return true;
 }
 
-Outcome check(std::string_view line, const item_list& items) {
+Outcome check(std::string_view line, const ItemList& items) {
     Outcome outcome{};
     outcome.check = check_entry_line(line, items, outcome.held);
     FUZZ_CHECK(!error_catcher);
@@ -73,7 +73,7 @@ Outcome check(std::string_view line, const item_list& items) {
     }
     if (outcome.check.verdict == LineVerdict::accepted) {
         for (int i = 0; i < items.count - 1; ++i) {
-            if (items.kinds[i] != item_kind::text) continue;
+            if (items.kinds[i] != ItemKind::text) continue;
             std::string_view text = outcome.held.texts[i].view();
             FUZZ_CHECK(text.size() <= line.size());
             FUZZ_CHECK(text.empty() || line.find(text) != std::string_view::npos);

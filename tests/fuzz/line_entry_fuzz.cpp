@@ -27,11 +27,11 @@
 #include <string_view>
 
 #include "console/console_state.h"
-#include "console/entry_state.h"
 #include "console/line_entry.h"
 #include "console/screen_output.h"
+#include "errors/run_time_errors.h"
+#include "frame/error_reports.h"
 #include "frame/program.h"
-#include "frame/run_time_errors.h"
 #include "fuzz_check.h"
 #include "platform/test_host.h"
 #include "platform/text_screen.h"
@@ -196,8 +196,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     test_host_reset(options);
     console = ConsoleState{};
     frame = FrameState{};
-    frame.enhanced_keyboard = (data[0] & 0x04) != 0;
     error_catcher = false;
+    // The reports that end the program, as the start-up installs them.
+    set_error_report_handler(show_error_report);
+    set_break_report_handler(show_break_report);
+    set_enhanced_keyboard((data[0] & 0x04) != 0);
     console_start();
     console.input_redirected = options.input_redirected;
     console.output_redirected = options.output_redirected;
@@ -211,7 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         test_host_push_key_after_pause({'k', 0x25});
     }
 
-    clear_screen(-1);
+    clear_screen(ClearSelector::text_window_and_key_row);
     EntryStart start{0, true, false, 0};
     try {
         for (int i = 0; i < max_entries; ++i) {

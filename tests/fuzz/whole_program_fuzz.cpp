@@ -3,9 +3,9 @@
 //
 // Input: byte 0 chooses an environment entry (bit 0), its name ("NO87=",
 // "no87=", "NO87", "NO870=" by bits 1-2), another entry before it (bit 3)
-// and a read failure after the input (bits 4-6: none, EIO, EACCES, ENXIO,
-// ETIMEDOUT) and output to the screen instead (bit 7); with the entry, byte 1
-// gives the length (bits 0-5) of its value, which follows. The rest, at most
+// and a read failure after the input (bits 4-6: none, then the host's
+// error kinds other, access denied, no device, timed out) and output to the screen instead (bit 7);
+// with the entry, byte 1 gives the length (bits 0-5) of its value, which follows. The rest, at most
 // 4096 bytes, is standard input.
 //
 // Oracle. The program must end through the host with exit code 0, nothing
@@ -32,7 +32,6 @@
 // With output on the screen the stream stays empty, the console cursor stays
 // on the screen, and the screen shows the last prompt of an ordinary end or
 // the report line at the start of a row.
-#include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -42,12 +41,13 @@
 #include <string_view>
 #include <vector>
 
+#include "calculator/dialogue.h"
 #include "calculator/dialogue_calls.h"
 #include "console/console_state.h"
 #include "console/entry_conversion.h"
 #include "console/line_entry.h"
+#include "errors/run_time_errors.h"
 #include "frame/program.h"
-#include "frame/run_time_errors.h"
 #include "fuzz_check.h"
 #include "platform/real_number.h"
 #include "platform/test_host.h"
@@ -63,18 +63,20 @@ constexpr std::string_view int_prompt = "Input your int: ";
 constexpr std::string_view answer_prompt = "Input q to exit or a to start again: ";
 constexpr std::string_view crlf = "\r\n";
 
-constexpr item_list one_integer{2, omit_query, {item_kind::integer}};
-constexpr item_list one_text{2, omit_query, {item_kind::text}};
+constexpr ItemList one_integer{2, omit_query, {ItemKind::integer}};
+constexpr ItemList one_text{2, omit_query, {ItemKind::text}};
 
 struct ReadFailure {
-    int host_error;
+    HostError host_error;
     uint16_t error;
     std::string_view message;
 };
 const ReadFailure read_failures[] = {
-    {0, 62, "Input past end of file"}, {EIO, 57, "Device I/O error"},
-    {EACCES, 70, "Permission denied"}, {ENXIO, 68, "Device unavailable"},
-    {ETIMEDOUT, 24, "Device timeout"},
+    {HostError::none, 62, "Input past end of file"},
+    {HostError::other, 57, "Device I/O error"},
+    {HostError::access_denied, 70, "Permission denied"},
+    {HostError::no_device, 68, "Device unavailable"},
+    {HostError::timed_out, 24, "Device timeout"},
 };
 
 // Control bytes that line entry acts on and never stores (redirected input).
@@ -168,7 +170,7 @@ struct Asked {
 };
 
 // One prompted input, repeated until accepted or the program's end.
-Asked ask(Run& run, std::string_view prompt, const item_list& items, DialogueCall call) {
+Asked ask(Run& run, std::string_view prompt, const ItemList& items, DialogueCall call) {
     Stream& s = run.stream;
     const std::string report =
         std::string(run.failure->message) + " in module VORLINE  at address " + location_text(call);
@@ -391,6 +393,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool ended = false;
     try {
         start_program();
+        run_calculator();
     } catch (const TestProgramEnded& end) {
         FUZZ_CHECK(end.exit_code == 0);
         ended = true;

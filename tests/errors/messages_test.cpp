@@ -1,4 +1,4 @@
-#include "frame/messages.h"
+#include "errors/messages.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +15,13 @@ TEST(Messages, ErrorCodesStandForGroup10h) {
 }
 
 TEST(Messages, NumbersWithoutATextAreUnprintable) {
-    for (message_number number : {0x0000, 0x0001, 0x00FE, 0x10FE, 0x2006, 0x8001, 0x9801, 0xFFFF}) {
+    for (MessageNumber number : {0x0000, 0x0001, 0x00FE, 0x10FE, 0x2006, 0x8001, 0x9801, 0xFFFF}) {
         EXPECT_EQ(lookup_message(number), "Unprintable error") << std::hex << number;
     }
 }
 
 TEST(Messages, EveryRecordHasItsOwnNumberAndAText) {
-    std::set<message_number> numbers;
+    std::set<MessageNumber> numbers;
     for (int i = 0; i < message_table_size; ++i) {
         EXPECT_TRUE(numbers.insert(message_table[i].number).second)
             << std::hex << message_table[i].number;

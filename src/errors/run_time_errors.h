@@ -1,8 +1,11 @@
-// Raising, catching and reporting run-time errors and breaks.
+// Raising, catching and reporting run-time errors and breaks. The reports
+// themselves end the program, which only a layer above can do: it installs
+// them as handlers.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/host.h"
 #include "platform/real_number.h"
 
 namespace vorline {
@@ -22,6 +25,7 @@ struct ErrorLocation {
     uint16_t offset;
 };
 void set_error_location(ErrorLocation location);
+ErrorLocation error_location();
 
 // The module named in every report: 8 characters, blank-padded.
 constexpr char module_name[] = "VORLINE ";
@@ -31,10 +35,20 @@ constexpr uint16_t illegal_function_call_error = 5;
 constexpr uint16_t overflow_error = 6;
 constexpr uint16_t division_by_zero_error = 11;
 constexpr uint16_t type_mismatch_error = 13;
+constexpr uint16_t device_timeout_error = 24;
 constexpr uint16_t device_io_error = 57;
 constexpr uint16_t input_past_end_of_file_error = 62;
+constexpr uint16_t device_unavailable_error = 68;
+constexpr uint16_t permission_denied_error = 70;
+
+// Both must end the program.
+using ErrorReportHandler = void (*)(uint16_t number);
+using BreakReportHandler = void (*)();
+void set_error_report_handler(ErrorReportHandler handler);
+void set_break_report_handler(BreakReportHandler handler);
 
 [[noreturn]] void raise_error(uint16_t number);
+// The report of an error that is not to be caught, and of a break.
 [[noreturn]] void report_error(uint16_t number);
 [[noreturn]] void report_break();
 
@@ -42,11 +56,9 @@ constexpr uint16_t input_past_end_of_file_error = 62;
 // error 6, zero divide error 11.
 [[noreturn]] void raise_real_fault(RealFault fault);
 
-// The run-time error for a failing read of redirected standard input, from
-// the host's errno; 0 when it is no error (retry).
-uint16_t critical_error_mapping(int host_error);
-// For StdinByte::failed. The caller retries on a code that maps to 0; should
-// one arrive here anyway it counts as a device I/O error.
-[[noreturn]] void raise_input_failure(int host_error);
+// The run-time error for a failed read of redirected standard input.
+uint16_t critical_error_mapping(HostError error);
+// For StdinByte::failed.
+[[noreturn]] void raise_input_failure(HostError error);
 
 }  // namespace vorline

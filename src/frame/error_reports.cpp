@@ -1,7 +1,9 @@
-#include "frame/run_time_errors.h"
+#include "frame/error_reports.h"
 
 #include "console/console_state.h"
-#include "frame/messages.h"
+#include "console/screen_output.h"
+#include "errors/messages.h"
+#include "errors/run_time_errors.h"
 #include "frame/program.h"
 #include "frame/report_output.h"
 #include "platform/dos_console.h"
@@ -9,11 +11,7 @@
 
 namespace vorline {
 
-bool error_catcher = false;
-
 namespace {
-
-ErrorLocation error_location{0, 0};
 
 void report_hex4(uint16_t value) {
     constexpr char digits[] = "0123456789ABCDEF";
@@ -24,44 +22,32 @@ void report_hex4(uint16_t value) {
 
 }  // namespace
 
-void set_error_location(ErrorLocation location) {
-    error_location = location;
-}
-
-void raise_error(uint16_t number) {
-    if (error_catcher) throw CaughtError{number};
+void show_error_report(uint16_t number) {
     frame.exit_reason = number;
-    report_error(number);
-}
-
-void report_error(uint16_t number) {
     sync_hardware_cursor();
     report_line_end();
     report_text(lookup_message(number));
     if (number < requires_dos_message) {
+        ErrorLocation location = error_location();
         report_text(lookup_message(in_message));
         report_text(lookup_message(module_message));
         report_text(module_name);
         report_text(lookup_message(at_address_message));
-        report_hex4(error_location.segment);
+        report_hex4(location.segment);
         dos_direct_output(':');
-        report_hex4(error_location.offset);
+        report_hex4(location.offset);
     }
     report_line_end();
     close_down(0);
 }
 
-void report_break() {
+void show_break_report() {
     // Redirected input has no typed-ahead keys to discard.
     if (!console.input_redirected) keyboard_flush();
     frame.exit_reason = break_message;
     sync_hardware_cursor();
     report_text(lookup_message(break_message));
     close_down(0);
-}
-
-void raise_real_fault(RealFault fault) {
-    raise_error(fault == RealFault::zero_divide ? division_by_zero_error : overflow_error);
 }
 
 }  // namespace vorline

@@ -8,10 +8,10 @@
 namespace vorline {
 
 // High byte the group, low byte the code within it.
-using message_number = uint16_t;
+using MessageNumber = uint16_t;
 
 struct MessageRecord {
-    message_number number;
+    MessageNumber number;
     std::string_view text;
 };
 
@@ -20,18 +20,18 @@ extern const int message_table_size;
 
 // The text for the number (an error code n is message 1000h + n);
 // "Unprintable error" for a number without a text.
-std::string_view lookup_message(message_number number);
+std::string_view lookup_message(MessageNumber number);
 // Only the records themselves; nothing when the table has no record.
-std::optional<std::string_view> find_message(message_number number);
+std::optional<std::string_view> find_message(MessageNumber number);
 
-constexpr message_number unprintable_error_message = 0x10FF;
-constexpr message_number redo_from_start_message = 0x8000;
-constexpr message_number hit_any_key_message = 0x8007;
-constexpr message_number in_message = 0x8008;
-constexpr message_number module_message = 0x800B;
-constexpr message_number at_address_message = 0x800C;
-constexpr message_number break_message = 0x800D;
+constexpr MessageNumber unprintable_error_message = 0x10FF;
+constexpr MessageNumber redo_from_start_message = 0x8000;
+constexpr MessageNumber hit_any_key_message = 0x8007;
+constexpr MessageNumber in_message = 0x8008;
+constexpr MessageNumber module_message = 0x800B;
+constexpr MessageNumber at_address_message = 0x800C;
+constexpr MessageNumber break_message = 0x800D;
 // From here on the start-up failures, reported without a location.
-constexpr message_number requires_dos_message = 0x9800;
+constexpr MessageNumber requires_dos_message = 0x9800;
 
 }  // namespace vorline

@@ -1,4 +1,4 @@
-#include "frame/messages.h"
+#include "errors/messages.h"
 
 #include <iterator>
 
@@ -29,16 +29,16 @@ const MessageRecord message_table[] = {
 };
 const int message_table_size = static_cast<int>(std::size(message_table));
 
-std::optional<std::string_view> find_message(message_number number) {
+std::optional<std::string_view> find_message(MessageNumber number) {
     // A bare run-time error code stands for its message in group 10h.
-    if ((number & 0xFF00) == 0) number = static_cast<message_number>(0x1000 + number);
+    if ((number & 0xFF00) == 0) number = static_cast<MessageNumber>(0x1000 + number);
     for (const MessageRecord& record : message_table) {
         if (record.number == number) return record.text;
     }
     return std::nullopt;
 }
 
-std::string_view lookup_message(message_number number) {
+std::string_view lookup_message(MessageNumber number) {
     if (std::optional<std::string_view> text = find_message(number)) return *text;
     return *find_message(unprintable_error_message);
 }

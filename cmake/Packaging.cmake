@@ -1,0 +1,44 @@
+# What a release of vorline carries: its version on the command line, the
+# install tree, and the Debian package and tarball made from that tree.
+include(GNUInstallDirs)
+
+# The command line answers --help and --version before any layer starts.
+target_sources(vorline PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src/command_line.cpp)
+target_compile_definitions(vorline PRIVATE VORLINE_VERSION="${PROJECT_VERSION}")
+
+install(TARGETS vorline RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES doc/vorline.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_PACKAGE_NAME vorline)
+set(CPACK_PACKAGE_VENDOR "the vorline authors")
+set(CPACK_PACKAGE_CONTACT "the vorline authors <authors@vorline.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small interactive calculator on an emulated PC text screen")
+# Lines as they stand in the package's control file.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "vorline asks for two whole numbers on an emulated 80x25 PC text\n"
+       "screen, derives four values from them with exact extended-precision\n"
+       "arithmetic and shows them with their total. Entries are typed with the\n"
+       "PC editing keys and checked whole; redirected input and output are\n"
+       "plain bytes, so the dialogue can be scripted.")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY vorline)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_VERBATIM_VARIABLES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION math)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+
+# The package goes under /usr; the tarball holds the same tree (bin, share)
+# in one folder, to unpack wherever it is wanted.
+set(CPACK_PACKAGE_FILE_NAME
+    "${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}")
+set(CPACK_GENERATOR DEB TGZ)
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/build/" "/build-[^/]*/" "/\\.cache/")
+
+include(CPack)

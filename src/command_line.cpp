@@ -1,0 +1,124 @@
+#include "command_line.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#ifndef VORLINE_VERSION
+#error "VORLINE_VERSION comes from the project version in CMakeLists.txt"
+#endif
+
+namespace vorline {
+namespace {
+
+constexpr int exit_success = 0;
+constexpr int exit_write_error = 1;
+constexpr int exit_usage = 2;
+
+constexpr std::string_view usage_text =
+    "Usage: vorline [--help | --version]\n"
+    "\n"
+    "A small calculator on an emulated PC text screen. It asks for two whole\n"
+    "numbers, wis and int (-32768 to 32767), shows the values derived from\n"
+    "them, and asks \"Input q to exit or a to start again: \" until the answer\n"
+    "is q (end) or a (start again). An entry that is not one number is\n"
+    "answered with \"Redo from start\".\n"
+    "\n"
+    "Keys: Enter ends an entry; Left, Right, Home, End, Ctrl-Left, Ctrl-Right\n"
+    "move; Ins switches insert mode; Del, Backspace, Ctrl-End and Esc erase;\n"
+    "Tab adds blanks; Ctrl-T shows the function-key row; Ctrl-C ends the\n"
+    "program with *Break*.\n"
+    "\n"
+    "Redirected standard input is read as typed keys (CR or LF ends an\n"
+    "entry); redirected standard output gets the dialogue as plain bytes with\n"
+    "CR LF line ends.\n"
+    "\n"
+    "Environment: NO87, when set, has its text shown at start.\n"
+    "\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and licence and exit\n"
+    "\n"
+    "Exit status: 0, also after an error report or a break; 1 when this text\n"
+    "cannot be written; 2 for an unknown option. SIGTERM, SIGHUP and SIGQUIT\n"
+    "end the program by that signal, the terminal put back first.\n"
+    "\n"
+    "The manual: man vorline\n";
+
+constexpr std::string_view version_text =
+    "vorline " VORLINE_VERSION
+    "\n"
+    "Copyright (c) 2026 the vorline authors\n"
+    "MIT License: free to use, copy, change and pass on, with no warranty.\n";
+
+// An argument may hold anything; on standard error it may reach a terminal,
+// so control bytes, C1 controls and broken UTF-8 are shown as octal escapes.
+std::string shown_argument(std::string_view argument) {
+    std::string shown;
+    auto escape = [&shown](unsigned char byte) {
+        char octal[5];
+        std::snprintf(octal, sizeof octal, "\\%03o", byte);
+        shown += octal;
+    };
+    for (size_t i = 0; i < argument.size();) {
+        auto byte = static_cast<unsigned char>(argument[i]);
+        if (byte >= 0x20 && byte < 0x7f && byte != '\\') {
+            shown += static_cast<char>(byte);
+            ++i;
+            continue;
+        }
+        // A well-formed UTF-8 sequence of a printable character passes whole.
+        size_t length = byte >= 0xc2 && byte <= 0xdf   ? 2
+                        : byte >= 0xe0 && byte <= 0xef ? 3
+                        : byte >= 0xf0 && byte <= 0xf4 ? 4
+                                                       : 0;
+        char32_t code = length == 2 ? byte & 0x1f : length == 3 ? byte & 0x0f : byte & 0x07;
+        bool whole = length != 0 && i + length <= argument.size();
+        for (size_t k = 1; whole && k < length; ++k) {
+            auto next = static_cast<unsigned char>(argument[i + k]);
+            whole = (next & 0xc0) == 0x80;
+            code = code << 6 | (next & 0x3f);
+        }
+        bool shortest = length == 2 || (length == 3 && code >= 0x800) ||
+                        (length == 4 && code >= 0x10000 && code <= 0x10ffff);
+        bool printable = code >= 0xa0 && !(code >= 0xd800 && code <= 0xdfff);
+        if (whole && shortest && printable) {
+            shown.append(argument.substr(i, length));
+            i += length;
+        } else if (byte == '\\') {
+            shown += "\\\\";
+            ++i;
+        } else {
+            escape(byte);
+            ++i;
+        }
+    }
+    return shown;
+}
+
+// GNU programs fail when their answer cannot be written (a full disk,
+// a closed pipe), rather than exit 0 with nothing said.
+int write_answer(std::string_view text) {
+    bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (std::fflush(stdout) != 0 || !written) {
+        std::fputs("vorline: write error\n", stderr);
+        return exit_write_error;
+    }
+    return exit_success;
+}
+
+}  // namespace
+
+std::optional<int> answer_command_line(int argc, const char* const* argv) {
+    if (argc < 2) return std::nullopt;
+    // The first argument decides, as with getopt: a known option is answered
+    // whatever follows it, an unknown one is reported.
+    std::string_view argument = argv[1];
+    if (argument == "--help") return write_answer(usage_text);
+    if (argument == "--version") return write_answer(version_text);
+    std::string line = "vorline: unrecognized option '" + shown_argument(argument) +
+                       "'\nTry 'vorline --help' for more information.\n";
+    std::fputs(line.c_str(), stderr);
+    return exit_usage;
+}
+
+}  // namespace vorline

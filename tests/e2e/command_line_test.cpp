@@ -1,0 +1,164 @@
+// The command line of the real program: what each argument list prints on
+// standard output and standard error, the exit status, and that the terminal
+// the program was started from is left untouched.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "pty_terminal.h"
+
+namespace vorline::e2e {
+namespace {
+
+const std::string usage_start = "Usage: vorline [--help | --version]\n";
+const std::string version_text =
+    "vorline 1.0.0\n"
+    "Copyright (c) 2026 the vorline authors\n"
+    "MIT License: free to use, copy, change and pass on, with no warranty.\n";
+
+std::string unrecognized(const std::string& shown) {
+    return "vorline: unrecognized option '" + shown +
+           "'\nTry 'vorline --help' for more information.\n";
+}
+
+struct CommandLineCase {
+    std::string name;
+    std::vector<std::string> arguments;
+    // Standard output is compared whole, or only its start when help_text.
+    std::string out;
+    std::string err;
+    int exit_code = 0;
+    bool help_text = false;
+    const char* stdout_device = nullptr;  // instead of a file
+};
+
+const std::vector<CommandLineCase>& command_line_cases() {
+    static const std::vector<CommandLineCase> cases = {
+        {"help", {"--help"}, usage_start, "", 0, true},
+        {"version", {"--version"}, version_text, "", 0},
+        // The first argument decides, as with getopt.
+        {"help_then_unknown", {"--help", "--bogus"}, usage_start, "", 0, true},
+        {"version_then_more", {"--version", "x"}, version_text, "", 0},
+        {"unknown_then_help", {"--bogus", "--help"}, "", unrecognized("--bogus"), 2},
+        {"unknown_long", {"--bogus"}, "", unrecognized("--bogus"), 2},
+        {"short_h", {"-h"}, "", unrecognized("-h"), 2},
+        {"option_with_value", {"--help=all"}, "", unrecognized("--help=all"), 2},
+        {"upper_case", {"--HELP"}, "", unrecognized("--HELP"), 2},
+        {"operand", {"25"}, "", unrecognized("25"), 2},
+        {"double_dash", {"--"}, "", unrecognized("--"), 2},
+        {"empty", {""}, "", unrecognized(""), 2},
+        // Nothing from an argument reaches a terminal as a control sequence.
+        {"escape_sequence", {"\x1b[2J\a"}, "", unrecognized("\\033[2J\\007"), 2},
+        {"c1_control",
+         {"\xc2\x9b"
+          "1m"},
+         "",
+         unrecognized("\\302\\2331m"),
+         2},
+        {"raw_csi_byte",
+         {"\x9b"
+          "1m"},
+         "",
+         unrecognized("\\2331m"),
+         2},
+        {"broken_utf8", {"\xe2\x82"}, "", unrecognized("\\342\\202"), 2},
+        {"overlong_utf8", {"\xc0\xaf"}, "", unrecognized("\\300\\257"), 2},
+        {"backslash", {"a\\033"}, "", unrecognized("a\\\\033"), 2},
+        {"utf8_text", {"--größe"}, "", unrecognized("--größe"), 2},
+        // An answer that cannot be written is a failure, not a silent 0.
+        {"help_to_full_device", {"--help"}, "", "vorline: write error\n", 1, false, "/dev/full"},
+    };
+    return cases;
+}
+
+class CommandLine : public testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLine, AnswersWithoutTouchingTheTerminal) {
+    const CommandLineCase& c = GetParam();
+    ScratchFile out;
+    ScratchFile err;
+    ASSERT_TRUE(scratch_file_create(out));
+    ASSERT_TRUE(scratch_file_create(err));
+    int device = -1;
+    if (c.stdout_device != nullptr) {
+        device = open(c.stdout_device, O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(device, 0) << c.stdout_device;
+    }
+
+    PtyTerminal t;
+    PtyOptions options;
+    options.argv = {VORLINE_BINARY};
+    options.argv.insert(options.argv.end(), c.arguments.begin(), c.arguments.end());
+    options.stdout_fd = device >= 0 ? device : out.fd;
+    options.stderr_fd = err.fd;
+    ASSERT_TRUE(pty_start(t, options)) << t.error;
+    PTY_ASSERT(t, pty_wait_exit(t));
+    if (device >= 0) close(device);
+    pty_pump(t, 0);
+
+    ASSERT_TRUE(t.exit_status && t.exit_status->exited) << describe_exit(t);
+    EXPECT_EQ(t.exit_status->code, c.exit_code);
+    std::string stdout_bytes = read_whole_file(out.path);
+    if (c.help_text) {
+        EXPECT_EQ(stdout_bytes.substr(0, c.out.size()), c.out) << escape_bytes(stdout_bytes);
+    } else {
+        EXPECT_EQ(stdout_bytes, c.out) << escape_bytes(stdout_bytes);
+    }
+    std::string stderr_bytes = read_whole_file(err.path);
+    EXPECT_EQ(stderr_bytes, c.err) << escape_bytes(stderr_bytes);
+    // Not a byte to the terminal, and its modes as they were.
+    EXPECT_EQ(t.output, "") << escape_bytes(t.output);
+    ASSERT_TRUE(t.termios_after_valid);
+    EXPECT_EQ(termios_diff(t.termios_before, t.termios_after), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CommandLine, testing::ValuesIn(command_line_cases()),
+                         [](const testing::TestParamInfo<CommandLineCase>& info) {
+                             return info.param.name;
+                         });
+
+// What the usage text must tell a user who has only it.
+TEST(CommandLineHelp, NamesWhatAUserNeeds) {
+    ScratchFile out;
+    ASSERT_TRUE(scratch_file_create(out));
+    PtyTerminal t;
+    PtyOptions options;
+    options.argv = {VORLINE_BINARY, "--help"};
+    options.stdout_fd = out.fd;
+    ASSERT_TRUE(pty_start(t, options)) << t.error;
+    PTY_ASSERT(t, pty_wait_exit(t));
+    std::string help = read_whole_file(out.path);
+    for (const char* needed :
+         {"Input q to exit or a to start again: ", "Redo from start", "Ctrl-C", "Ins", "Esc",
+          "Redirected standard input", "redirected standard output", "NO87", "--version",
+          "Exit status", "man vorline"}) {
+        EXPECT_NE(help.find(needed), std::string::npos) << needed;
+    }
+    // Every line fits a terminal of 80 columns.
+    size_t start = 0;
+    for (size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1) {
+        EXPECT_LT(end - start, 80u) << help.substr(start, end - start);
+    }
+    EXPECT_EQ(start, help.size()) << "the text ends with a line end";
+}
+
+// With standard error on the terminal, the report is shown as text: an
+// argument holding a screen-clearing sequence clears nothing.
+TEST(CommandLineReport, ShownOnTheTerminalAsText) {
+    PtyTerminal t;
+    PtyOptions options;
+    options.argv = {VORLINE_BINARY, "\x1b[2J\x1b]0;title\a"};
+    ASSERT_TRUE(pty_start(t, options)) << t.error;
+    PTY_ASSERT(t, pty_wait_exit(t));
+    PTY_ASSERT(t, pty_settle(t));
+    PTY_EXPECT_EQ(t, pty_row(t, 1), "vorline: unrecognized option '\\033[2J\\033]0;title\\007'");
+    PTY_EXPECT_EQ(t, pty_row(t, 2), "Try 'vorline --help' for more information.");
+    PTY_EXPECT_EQ(t, t.title, "");
+    PTY_EXPECT_EQ(t, t.exit_status->code, 2);
+}
+
+}  // namespace
+}  // namespace vorline::e2e
