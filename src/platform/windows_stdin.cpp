@@ -29,8 +29,7 @@ StdinByte refill() {
     stream_flush();
     for (;;) {
         control_act();
-        if (control_break_pending(true))
-            return {StdinByte::break_requested, 0, HostError::none};
+        if (control_break_pending(true)) return {StdinByte::break_requested, 0, HostError::none};
         // The screen shows what is there before the program sits waiting.
         if (input.pipe && pipe_empty()) screen_present();
         DWORD n = 0;
