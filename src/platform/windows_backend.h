@@ -41,6 +41,9 @@ void console_put_back();
 // windows_control.cpp: the control handler runs on a thread of its own; it
 // only notes what came and wakes the program, which acts at its waits.
 void control_install();
+// What the handler does with an event: notes a break or an end and wakes
+// the program; false for an event that is not the program's.
+bool control_note_event(DWORD event);
 HANDLE control_wake_event();
 // Ends the program for a close, logoff or shutdown event.
 void control_act();

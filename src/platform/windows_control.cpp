@@ -33,28 +33,34 @@ void wake_main_thread() {
 }
 
 BOOL WINAPI control_handler(DWORD event) {
+    if (!control_note_event(event)) return FALSE;
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) return TRUE;
+    // The program ends from its next wait; one busy elsewhere still gives
+    // the console back before Windows ends it.
+    Sleep(close_grace_ms);
+    console_put_back();
+    ExitProcess(ended_by_close);
+}
+
+}  // namespace
+
+bool control_note_event(DWORD event) {
     switch (event) {
         case CTRL_C_EVENT:
         case CTRL_BREAK_EVENT:
             break_requested = true;
             wake_main_thread();
-            return TRUE;
+            return true;
         case CTRL_CLOSE_EVENT:
         case CTRL_LOGOFF_EVENT:
         case CTRL_SHUTDOWN_EVENT:
             end_requested = true;
             wake_main_thread();
-            // The program ends from its next wait; one busy elsewhere still
-            // gives the console back before Windows ends it.
-            Sleep(close_grace_ms);
-            console_put_back();
-            ExitProcess(ended_by_close);
+            return true;
         default:
-            return FALSE;
+            return false;
     }
 }
-
-}  // namespace
 
 void control_install() {
     wake_event = CreateEventW(nullptr, FALSE, FALSE, nullptr);

@@ -239,5 +239,29 @@ TEST_F(WindowsConsole, CtrlCShowsBreakAndThePauseThenOneKeyEnds) {
     PTY_EXPECT_EQ(t, termios_diff(t.termios_before, t.termios_after), "");
 }
 
+// The text mode follows the window Wine's console takes from the terminal:
+// the key labels (Ctrl-T) sit on the screen's last row.
+TEST_F(WindowsConsole, TextModeRowsFollowTheWindow) {
+    struct Case {
+        int terminal_rows;
+        int screen_rows;
+    };
+    for (const Case c : {Case{50, 50}, Case{43, 43}, Case{30, 25}}) {
+        SCOPED_TRACE(c.terminal_rows);
+        PtyTerminal t;
+        ASSERT_TRUE(start(t, c.terminal_rows)) << t.error << pty_dump(t);
+        pty_ctrl(t, 't');
+        PTY_ASSERT(t, pty_wait_until(t, [&](PtyTerminal& x) {
+                       return pty_row(x, c.screen_rows).rfind("1       2", 0) == 0;
+                   }));
+        PTY_EXPECT_EQ(t, pty_row(t, c.screen_rows).substr(72), "10");
+        for (int row = 2; row <= c.terminal_rows; ++row) {
+            if (row != c.screen_rows) {
+                PTY_EXPECT_EQ(t, pty_row(t, row), "") << "row " << row;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vorline::e2e
