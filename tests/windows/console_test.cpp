@@ -58,22 +58,34 @@ class WindowsConsole : public ::testing::Test {
         if (windows_exe().empty()) GTEST_SKIP() << "no vorline.exe named (VORLINE_WINDOWS_EXE)";
     }
 
-    bool start(PtyTerminal& t, int rows = 25, int columns = 80) {
+    static PtyOptions wine_options() {
         std::string exe = windows_exe();
         std::string prefix = exe.substr(0, exe.find_last_of('/') + 1) + "wineprefix";
         PtyOptions options;
         options.argv = {from_environment("VORLINE_WINE", "/usr/lib/wine/wine64"), exe};
+        options.env = {"WINEPREFIX=" + from_environment("WINEPREFIX", prefix), "WINEDEBUG=-all"};
+        return options;
+    }
+
+    // Wine's console takes the terminal's keys a moment after it first
+    // draws; typed before that, they would only be echoed.
+    static bool wait_for_keys_taken(PtyTerminal& t) {
+        return pty_wait_until(
+            t,
+            [](PtyTerminal& x) {
+                termios now{};
+                return pty_termios_now(x, now) && (now.c_lflag & ECHO) == 0;
+            },
+            wine_timeout_ms);
+    }
+
+    bool start(PtyTerminal& t, int rows = 25, int columns = 80) {
+        PtyOptions options = wine_options();
         options.rows = rows;
         options.columns = columns;
-        options.env = {"WINEPREFIX=" + from_environment("WINEPREFIX", prefix), "WINEDEBUG=-all"};
         if (!pty_start(t, options)) return false;
         if (!wait_for_prompt(t, 1, wis_prompt, wine_timeout_ms)) return false;
-        // Wine's console takes the terminal's keys a moment after it first
-        // draws; typed before that, they would only be echoed.
-        return pty_wait_until(t, [](PtyTerminal& x) {
-            termios now{};
-            return pty_termios_now(x, now) && (now.c_lflag & ECHO) == 0;
-        });
+        return wait_for_keys_taken(t);
     }
 };
 
@@ -237,6 +249,42 @@ TEST_F(WindowsConsole, CtrlCShowsBreakAndThePauseThenOneKeyEnds) {
     PTY_EXPECT(t, t.cursor_visible);
     ASSERT_TRUE(t.termios_after_valid);
     PTY_EXPECT_EQ(t, termios_diff(t.termios_before, t.termios_after), "");
+}
+
+// Output redirected, keys typed: the stream gets the dialogue and the
+// console shows the typing, as the Linux program does with the same keys.
+TEST_F(WindowsConsole, RedirectedOutputWithKeysAsOnLinux) {
+    struct Run {
+        std::string stream;
+        std::vector<std::string> rows;
+    };
+    auto run = [](PtyOptions options) {
+        Run result;
+        ScratchFile out;
+        EXPECT_TRUE(scratch_file_create(out));
+        options.stdout_fd = out.fd;
+        PtyTerminal t;
+        EXPECT_TRUE(pty_start(t, options)) << t.error;
+        EXPECT_TRUE(wait_for_keys_taken(t)) << pty_dump(t);
+        pty_type(t, "25\r");
+        pty_press(t, Key::escape);  // alone: Wine waits for what follows it
+        pty_settle(t);
+        pty_type(t, "1x\r7\r");
+        pty_press(t, Key::home);
+        pty_type(t, "-\ra\r3\r4\rq\r");
+        EXPECT_TRUE(pty_wait_exit(t, wine_timeout_ms)) << pty_dump(t);
+        pty_settle(t);
+        result.stream = read_whole_file(out.path);
+        result.rows = pty_rows(t);
+        return result;
+    };
+    PtyOptions linux_options;
+    linux_options.argv = {VORLINE_BINARY};
+    Run on_linux = run(linux_options);
+    Run on_windows = run(wine_options());
+    EXPECT_NE(on_linux.stream.find("Redo from start"), std::string::npos);
+    EXPECT_EQ(escape_bytes(on_windows.stream), escape_bytes(on_linux.stream));
+    EXPECT_EQ(on_windows.rows, on_linux.rows);
 }
 
 // The text mode follows the window Wine's console takes from the terminal:
