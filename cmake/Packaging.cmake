@@ -2,9 +2,6 @@
 # install tree, and the Debian package and tarball made from that tree.
 include(GNUInstallDirs)
 
-# The command line answers --help and --version before any layer starts.
-target_sources(vorline PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src/command_line.cpp)
-target_compile_definitions(vorline PRIVATE VORLINE_VERSION="${PROJECT_VERSION}")
 
 # The Windows build is packed as a zip of its own.
 if(VORLINE_HOST STREQUAL "windows")

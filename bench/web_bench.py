@@ -1,0 +1,78 @@
+"""Figures of the page in headless Chromium, medians of 5: navigation to the
+first prompt drawn, a keydown to the frame that shows it, and the size of the
+site. The reference, measured in the same run, is a blank page's first frame.
+
+Run through bench/run-web.
+"""
+import gzip
+import os
+import statistics
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "web"))
+import page_support as support  # noqa: E402
+
+RUNS = 5
+
+
+def first_frame_of_blank_page(driver, base):
+    driver.get(base + "/blank.html")
+    return driver.execute_async_script(
+        "const done = arguments[0]; requestAnimationFrame((t) => done(t));")
+
+
+def first_prompt(driver, base):
+    driver.get(base + "/")
+    page = support.Page(driver, base)
+    page.wait_idle()
+    page.wait_until(lambda: driver.execute_script(
+        "return window.vorlineTiming.firstPrompt !== null"), "the first frame")
+    return driver.execute_script("return window.vorlineTiming.firstPrompt")
+
+
+def key_to_frame(driver, base):
+    page = support.Page(driver, base)
+    page.open()
+    times = []
+    for digit in "12345":
+        page.step(("type", digit))
+        page.wait_until(lambda: driver.execute_script(
+            "return window.vorlineTiming.keyToFrame.length") == len(times) + 1, "the frame")
+        times.append(driver.execute_script("return window.vorlineTiming.keyToFrame.at(-1)"))
+    return statistics.median(times)
+
+
+def main():
+    site = support.SITE
+    names = sorted(os.listdir(site))
+    raw = sum(os.path.getsize(os.path.join(site, n)) for n in names)
+    packed = sum(len(gzip.compress(open(os.path.join(site, n), "rb").read(), 9)) for n in names)
+    blank_dir = os.path.join(os.path.dirname(site), "bench-blank")
+    os.makedirs(blank_dir, exist_ok=True)
+    with open(os.path.join(blank_dir, "blank.html"), "w") as blank:
+        blank.write("<!DOCTYPE html><title>blank</title><p>blank</p>")
+    server = support.serve(site)
+    blank_server = support.serve(blank_dir)
+    driver = support.start_chromium()
+    try:
+        driver.execute_cdp_cmd("Network.enable", {})
+        driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+        base = f"http://127.0.0.1:{server.server_port}"
+        blank_base = f"http://127.0.0.1:{blank_server.server_port}"
+        blank = statistics.median(first_frame_of_blank_page(driver, blank_base) for _ in range(RUNS))
+        prompt = statistics.median(first_prompt(driver, base) for _ in range(RUNS))
+        key = statistics.median(key_to_frame(driver, base) for _ in range(RUNS))
+    finally:
+        support.stop_chromium(driver)
+        support.stop_serving(server)
+        support.stop_serving(blank_server)
+    print(f"navigation to first prompt drawn: {prompt:7.1f} ms (median of {RUNS}; target 300)")
+    print(f"  blank page's first frame:       {blank:7.1f} ms (reference; ratio {prompt / blank:.2f})")
+    print(f"keydown to the frame showing it:  {key:7.1f} ms (median of {RUNS} runs of 5 keys; target 16)")
+    print(f"site: {raw} bytes raw, {packed} bytes gzip -9, in {len(names)} files (target 600 KB raw)")
+    for name in names:
+        print(f"  {name:20} {os.path.getsize(os.path.join(site, name)):8} bytes")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,213 @@
+"""The page in headless Chromium on a local server, and the Linux program in a
+pseudo-terminal, driven by the same key scripts.
+
+A key script is a list of steps: ("type", text), ("key", name[, times]) with
+a key name of tests/support/pty_terminal (Enter, Left, Ctrl-End, ...), or
+("ctrl", letter).
+"""
+import functools
+import http.server
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import threading
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
+
+SITE = os.environ["VORLINE_SITE"]
+LINUX_PROGRAM = os.environ["VORLINE_LINUX"]
+SCREEN_ROWS = os.environ["VORLINE_SCREEN_ROWS"]
+
+TIMEOUT = 10.0
+
+
+class _Handler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".woff2": "font/woff2"}
+
+    def log_message(self, *args):
+        pass
+
+
+class _PlainHandler(_Handler):
+    """A static host that knows no WebAssembly type."""
+    extensions_map = {**_Handler.extensions_map, ".wasm": "application/octet-stream"}
+
+
+def serve(directory, knows_wasm=True):
+    """Serves directory on a free local port; returns the server."""
+    handler = _Handler if knows_wasm else _PlainHandler
+    server = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0), functools.partial(handler, directory=directory))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def stop_serving(server):
+    server.shutdown()
+    server.server_close()
+
+
+def start_chromium(width=1024, height=768, mobile=False):
+    profile = tempfile.mkdtemp(prefix="vorline-chromium-")
+    options = webdriver.ChromeOptions()
+    options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
+    arguments = ["--headless=new", "--disable-gpu", "--disable-background-networking",
+                 "--disable-component-update", "--disable-sync", "--no-first-run",
+                 "--autoplay-policy=no-user-gesture-required",
+                 f"--user-data-dir={profile}", f"--window-size={width},{height}"]
+    if os.geteuid() == 0:
+        arguments.append("--no-sandbox")
+    for argument in arguments:
+        options.add_argument(argument)
+    if mobile:
+        options.add_experimental_option("mobileEmulation", {
+            "deviceMetrics": {"width": width, "height": height, "pixelRatio": 3.0, "touch": True},
+            "userAgent": "Mozilla/5.0 (Linux; Android 13; Pixel 7) AppleWebKit/537.36 "
+                         "(KHTML, like Gecko) Chrome/120.0 Mobile Safari/537.36"})
+    driver = webdriver.Chrome(service=Service(shutil.which("chromedriver") or "/usr/bin/chromedriver"),
+                              options=options)
+    driver.vorline_profile = profile
+    return driver
+
+
+def stop_chromium(driver):
+    driver.quit()
+    shutil.rmtree(driver.vorline_profile, ignore_errors=True)
+
+
+_SELENIUM_KEYS = {
+    "Enter": Keys.RETURN, "Backspace": Keys.BACKSPACE, "Tab": Keys.TAB, "Esc": Keys.ESCAPE,
+    "Left": Keys.LEFT, "Right": Keys.RIGHT, "Up": Keys.UP, "Down": Keys.DOWN,
+    "Home": Keys.HOME, "End": Keys.END, "Ins": Keys.INSERT, "Del": Keys.DELETE,
+}
+
+
+def describe(script):
+    words = []
+    for step in script:
+        if step[0] == "type":
+            words.append(repr(step[1]))
+        elif step[0] == "ctrl":
+            words.append(f"Ctrl-{step[1].upper()}")
+        elif step[0] == "key":
+            words.append(step[1] + (f"x{step[2]}" if len(step) > 2 else ""))
+        else:
+            words.append(":".join(str(part) for part in step))
+    return " ".join(words)
+
+
+class Page:
+    """The page in a browser tab."""
+
+    def __init__(self, driver, base_url):
+        self.driver = driver
+        self.base_url = base_url
+        self.script = []
+
+    def open(self, query=""):
+        self.script = []
+        self.driver.get(self.base_url + "/" + query)
+        self.wait_idle()
+
+    def wait_until(self, condition, what):
+        deadline = time.monotonic() + TIMEOUT
+        while True:
+            if condition():
+                return
+            if time.monotonic() > deadline:
+                raise AssertionError(f"timed out waiting for {what}\n{self.dump()}")
+            time.sleep(0.005)
+
+    def wait_idle(self):
+        """Until the program waits for a key with none left, or has ended."""
+        self.wait_until(lambda: self.driver.execute_script(
+            "return !!window.vorlinePage && window.vorlinePage.idle()"), "the program to wait")
+
+    def state(self):
+        return self.driver.execute_script("return document.getElementById('screen').dataset.state")
+
+    def step(self, step):
+        chain = ActionChains(self.driver)
+        if step[0] == "type":
+            chain.send_keys(step[1])
+        elif step[0] == "ctrl":
+            chain.key_down(Keys.CONTROL).send_keys(step[1]).key_up(Keys.CONTROL)
+        else:
+            name = step[1]
+            times = step[2] if len(step) > 2 else 1
+            ctrl = name.startswith("Ctrl-")
+            key = _SELENIUM_KEYS[name[5:] if ctrl else name]
+            for _ in range(times):
+                if ctrl:
+                    chain.key_down(Keys.CONTROL).send_keys(key).key_up(Keys.CONTROL)
+                else:
+                    chain.send_keys(key)
+        chain.perform()
+        self.script.append(step)
+        self.wait_idle()
+
+    def run(self, script):
+        for step in script:
+            self.step(step)
+
+    def click(self, selector):
+        self.driver.find_element("css selector", selector).click()
+        self.script.append(("click", selector))
+        self.wait_idle()
+
+    def screen(self):
+        """Rows (untrimmed), cursor "ROW,COLUMN", shape, bells, state."""
+        return self.driver.execute_script("""
+            const screen = document.getElementById('screen');
+            return {
+              rows: [...screen.querySelectorAll('[data-row]')].map((e) => e.textContent),
+              rowNumbers: [...screen.querySelectorAll('[data-row]')].map((e) => e.dataset.row),
+              cursor: screen.dataset.cursor, shape: screen.dataset.cursorShape,
+              bells: Number(screen.dataset.bells || 0), state: screen.dataset.state };""")
+
+    def dump(self):
+        try:
+            s = self.screen()
+        except Exception as error:  # the page itself may be what failed
+            return f"(no screen: {error})"
+        rows = "\n".join(f"{i + 1:2}|{row}|" for i, row in enumerate(s["rows"]))
+        return (f"page screen:\n{rows}\ncursor {s['cursor']} shape {s['shape']} bells {s['bells']} "
+                f"state {s['state']}\nkeys sent: {describe(self.script)}")
+
+
+def linux_screen(script, environment=()):
+    """The Linux program's screen after the key script, in a pseudo-terminal."""
+    lines = []
+    for step in script:
+        if step[0] == "type":
+            lines.append("type " + step[1])
+        elif step[0] == "ctrl":
+            lines.append("ctrl " + step[1])
+        else:
+            lines.append(f"key {step[1]} {step[2] if len(step) > 2 else 1}")
+    result = subprocess.run([SCREEN_ROWS, *environment], input="\n".join(lines) + "\n",
+                            capture_output=True, text=True, timeout=60, check=False)
+    if result.returncode != 0:
+        raise AssertionError(f"the Linux screen failed: {result.stderr}")
+    out = result.stdout.split("\n")
+    rows = out[:25]
+    info = dict(line.split(" ", 1) for line in out[25:] if line)
+    return {"rows": rows, "cursor": info["cursor"], "shape": info["shape"],
+            "bells": int(info["bells"])}
+
+
+def linux_redirected(stdin_bytes):
+    """The Linux program's output with standard input and output redirected."""
+    return subprocess.run([LINUX_PROGRAM], input=stdin_bytes, capture_output=True,
+                          timeout=60, check=False).stdout
+
+
+def js_string(text):
+    return json.dumps(text)
