@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <termios.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -56,6 +57,9 @@ class WindowsConsole : public ::testing::Test {
   protected:
     void SetUp() override {
         if (windows_exe().empty()) GTEST_SKIP() << "no vorline.exe named (VORLINE_WINDOWS_EXE)";
+        // A build folder removed since: scripts/test-windows builds it again.
+        if (access(windows_exe().c_str(), R_OK) != 0)
+            GTEST_SKIP() << windows_exe() << " is not there";
     }
 
     static PtyOptions wine_options() {
