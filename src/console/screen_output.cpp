@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "console/console_state.h"
@@ -12,6 +13,8 @@
 namespace vorline {
 
 namespace {
+
+// ---- The plain path: put_char's stream side, one character at a time -------
 
 void put_on_stream(uint8_t character) {
     if (character == 0) return;
@@ -25,6 +28,109 @@ void put_on_stream(uint8_t character) {
     // Held at 255 rather than wrapping, so that fit_item still sees a long line.
     if (character >= 32 && console.stream_column < 255) ++console.stream_column;
 }
+
+// ---- The stream fast path ---------------------------------------------------
+// While the stream takes put_char's characters as they come (output
+// redirected, no typing echo, no entry mode), a whole text goes to it at once,
+// with the bytes and stream_column the plain path gives one character at a
+// time. The redirected batch run spends most of its time here.
+
+bool stream_fast_path_on = true;
+
+bool stream_fast_path_applies() {
+    return stream_fast_path_on && console.output_redirected && !console.entry_typing_echo &&
+           !console.entry_display_mode;
+}
+
+void advance_stream_column(size_t count) {
+    console.stream_column =
+        static_cast<uint8_t>(std::min<size_t>(console.stream_column + count, 255));
+}
+
+// Any byte below 32 among the bytes of a word: such a byte borrows into its
+// top bit, and one at 128 or above is ruled out by its own top bit.
+template <class Word>
+bool word_has_control_code(const char* bytes) {
+    constexpr Word ones = static_cast<Word>(0x0101010101010101u);
+    Word word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return ((word - ones * 32) & ~word & ones * 0x80) != 0;
+}
+
+// A word at a time, the last one overlapping the one before it: prompts and
+// result texts are 4 to 40 bytes.
+bool has_control_code(const char* bytes, size_t count) {
+    if (count >= 8) {
+        for (size_t i = 0; i + 8 < count; i += 8) {
+            if (word_has_control_code<uint64_t>(bytes + i)) return true;
+        }
+        return word_has_control_code<uint64_t>(bytes + count - 8);
+    }
+    if (count >= 4) {
+        return word_has_control_code<uint32_t>(bytes) ||
+               word_has_control_code<uint32_t>(bytes + count - 4);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (static_cast<uint8_t>(bytes[i]) < 32) return true;
+    }
+    return false;
+}
+
+// The runs between line ends copied whole, the line ends as CR LF, the 0
+// bytes dropped; other control codes go out as they are and take no column.
+// Out of line, so that the common case below stays small.
+[[gnu::noinline]] void put_controlled_bytes_on_stream(const char* bytes, size_t count) {
+    size_t column = console.stream_column;
+    size_t run = 0;
+    for (size_t i = 0; i < count; ++i) {
+        auto c = static_cast<uint8_t>(bytes[i]);
+        if (c >= 32) {
+            ++column;
+            continue;
+        }
+        if (c != 0 && c != 13 && c != 10) continue;
+        stream_write(bytes + run, i - run);
+        run = i + 1;
+        if (c != 0) {
+            stream_write("\r\n", 2);
+            column = 1;
+        }
+    }
+    stream_write(bytes + run, count - run);
+    console.stream_column = static_cast<uint8_t>(std::min<size_t>(column, 255));
+}
+
+// Any bytes, as put_on_stream would put each of them. Flattened, so that the
+// stream's short copy is part of it.
+[[gnu::flatten]] void fast_put_bytes(const char* bytes, size_t count) {
+    // Nearly every text has no control code at all: one pass finds that out.
+    if (has_control_code(bytes, count)) {
+        put_controlled_bytes_on_stream(bytes, count);
+        return;
+    }
+    stream_write(bytes, count);
+    advance_stream_column(count);
+}
+
+void fast_put_text(std::string_view text) {
+    console.escape_held = false;
+    fast_put_bytes(text.data(), text.size());
+}
+
+// A display form has no control code, so the stream takes it unchecked.
+void fast_put_display_form(const DisplayForm& form) {
+    console.escape_held = false;
+    stream_write(form.characters, form.length);
+    advance_stream_column(form.length);
+}
+
+void fast_new_line() {
+    console.escape_held = false;
+    stream_write("\r\n", 2);
+    console.stream_column = 1;
+}
+
+// ---- The screen ---------------------------------------------------------------
 
 unsigned item_length(size_t size) {
     return static_cast<unsigned>(std::min<size_t>(size, 0xFFFF));
@@ -53,78 +159,11 @@ bool put_text_whole(std::string_view text) {
     return true;
 }
 
-// Any byte below 32 in the eight of a word: a byte below 32 borrows into its
-// top bit, and one at 128 or above is ruled out by its own top bit.
-bool word_has_control_code(const char* bytes) {
-    constexpr uint64_t ones = 0x0101010101010101u;
-    uint64_t word = 0;
-    std::memcpy(&word, bytes, sizeof word);
-    return ((word - ones * 32) & ~word & ones * 0x80) != 0;
-}
-
-// The same for the four of a half word.
-bool half_word_has_control_code(const char* bytes) {
-    constexpr uint32_t ones = 0x01010101u;
-    uint32_t word = 0;
-    std::memcpy(&word, bytes, sizeof word);
-    return ((word - ones * 32) & ~word & ones * 0x80) != 0;
-}
-
-bool has_control_code(const char* bytes, size_t count) {
-    if (count < 8) {
-        // Two half words that may overlap, as for longer texts below.
-        if (count >= 4) {
-            return half_word_has_control_code(bytes) ||
-                   half_word_has_control_code(bytes + count - 4);
-        }
-        for (size_t i = 0; i < count; ++i) {
-            if (static_cast<uint8_t>(bytes[i]) < 32) return true;
-        }
-        return false;
-    }
-    // The last word may overlap the one before it.
-    for (size_t i = 0; i + 8 < count; i += 8) {
-        if (word_has_control_code(bytes + i)) return true;
-    }
-    return word_has_control_code(bytes + count - 8);
-}
-
-// The runs between line ends copied whole, the line ends as CR LF.
-[[gnu::noinline]] void put_controlled_bytes_on_stream(const char* bytes, size_t count) {
-    size_t column = console.stream_column;
-    size_t run = 0;
-    for (size_t i = 0; i < count; ++i) {
-        auto c = static_cast<uint8_t>(bytes[i]);
-        if (c >= 32) {
-            ++column;
-            continue;
-        }
-        if (c != 0 && c != 13 && c != 10) continue;
-        stream_write(bytes + run, i - run);
-        run = i + 1;
-        if (c != 0) {
-            stream_write("\r\n", 2);
-            column = 1;
-        }
-    }
-    stream_write(bytes + run, count - run);
-    console.stream_column = static_cast<uint8_t>(std::min<size_t>(column, 255));
-}
-
-// What put_on_stream does for each of the bytes. Flattened, so that the
-// stream's short copy is part of it.
-[[gnu::flatten]] void put_bytes_on_stream(const char* bytes, size_t count) {
-    // Nearly every text has no control code at all: one pass finds that out.
-    if (has_control_code(bytes, count)) {
-        put_controlled_bytes_on_stream(bytes, count);
-        return;
-    }
-    stream_write(bytes, count);
-    console.stream_column =
-        static_cast<uint8_t>(std::min<size_t>(console.stream_column + count, 255));
-}
-
 }  // namespace
+
+void set_stream_fast_path(bool on) {
+    stream_fast_path_on = on;
+}
 
 void fit_item(unsigned length) {
     int used = console.output_redirected ? console.stream_column - 1 : console.cursor_column - 1;
@@ -142,12 +181,8 @@ void print_text(std::string_view text, LineEnd end) {
 void print_integer(int16_t value, LineEnd end) {
     DisplayForm form = display_form(value);
     fit_item(form.length);
-    // A display form has no control code, so the stream takes it unchecked.
-    if (console.output_redirected && !console.entry_typing_echo && !console.entry_display_mode) {
-        console.escape_held = false;
-        stream_write(form.characters, form.length);
-        console.stream_column =
-            static_cast<uint8_t>(std::min<size_t>(console.stream_column + form.length, 255));
+    if (stream_fast_path_applies()) {
+        fast_put_display_form(form);
     } else {
         put_text(form.view());
     }
@@ -177,10 +212,8 @@ void put_char(uint8_t character) {
 
 void put_text(std::string_view text) {
     if (text.empty()) return;
-    // Typing echo and the escape of entry mode are the character path's.
-    if (console.output_redirected && !console.entry_typing_echo && !console.entry_display_mode) {
-        console.escape_held = false;
-        put_bytes_on_stream(text.data(), text.size());
+    if (stream_fast_path_applies()) {
+        fast_put_text(text);
         return;
     }
     if (put_text_whole(text)) return;
@@ -191,22 +224,23 @@ void put_entry_text(const uint8_t* characters, size_t count) {
     bool to_stream = console.output_redirected && !console.entry_typing_echo;
     bool nowhere =
         console.output_redirected && console.entry_typing_echo && console.input_redirected;
-    if (!console.entry_display_mode || !(to_stream || nowhere)) {
+    if (!stream_fast_path_on || !console.entry_display_mode || !(to_stream || nowhere)) {
         for (size_t i = 0; i < count; ++i) {
             put_char(characters[i]);
             if (characters[i] == 0xFF) put_char(characters[i]);
         }
         return;
     }
-    // A doubled 255 leaves escape_held as it was and shows one 255; any other
-    // character clears it. Neither depends on escape_held.
+    // The fast path in entry mode. A doubled 255 leaves escape_held as it was
+    // and shows one 255; any other character clears it. Neither depends on
+    // escape_held.
     for (size_t i = 0; i < count; ++i) {
         if (characters[i] != 0xFF) {
             console.escape_held = false;
             break;
         }
     }
-    if (to_stream) put_bytes_on_stream(reinterpret_cast<const char*>(characters), count);
+    if (to_stream) fast_put_bytes(reinterpret_cast<const char*>(characters), count);
 }
 
 void screen_new_line() {
@@ -215,12 +249,8 @@ void screen_new_line() {
 }
 
 void new_line() {
-    // What put_char does with a 13 for the stream, without its tests.
-    if (console.output_redirected && !console.entry_typing_echo && !console.entry_display_mode) {
-        console.escape_held = false;
-        // One room check for the pair.
-        stream_write("\r\n", 2);
-        console.stream_column = 1;
+    if (stream_fast_path_applies()) {
+        fast_new_line();
         return;
     }
     put_char(13);

@@ -27,6 +27,10 @@ void put_text(std::string_view text);
 // put_char of each character, a 255 twice, as the entry shows its line.
 void put_entry_text(const uint8_t* characters, size_t count);
 void new_line();
+// Texts for the redirected stream go to it whole rather than put_char by
+// put_char, with the same bytes; off, every text takes put_char's way (for
+// the test that compares the two).
+void set_stream_fast_path(bool on);
 // new_line on the screen even when output is redirected: the line of an
 // echo that only the screen showed.
 void screen_new_line();

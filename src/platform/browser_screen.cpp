@@ -26,11 +26,8 @@ static_assert(static_cast<int>(CursorShape::hidden) == 0 &&
 static_assert(sizeof(ScreenCell) == 2);
 
 void present(bool bell) {
-    const TextScreen& s = text_screen;
     // The page draws whole rows; a scroll is just rows that changed.
-    text_screen.pending_scroll_top = 0;
-    text_screen.pending_scroll_bottom = 0;
-    text_screen.pending_scroll_lines = 0;
+    const TextScreen& s = text_screen;
     page_present(&s.cells[0][0].character, screen_max_columns * 2, s.rows, s.columns, s.cursor_row,
                  s.cursor_column, static_cast<int>(s.cursor_shape), bell ? 1 : 0);
 }

@@ -53,15 +53,13 @@ void update_restore_bytes() {
     signals_set_restore_bytes(drawing.restore.data(), drawing.restore.size());
 }
 
-void no_pending_scroll() {
-    text_screen.pending_scroll_top = 0;
-    text_screen.pending_scroll_bottom = 0;
-    text_screen.pending_scroll_lines = 0;
+void note_scroll(int top, int left, int bottom, int right) {
+    renderer_note_scroll(drawing.renderer, text_screen, top, left, bottom, right);
 }
 
 void present(bool bell) {
     if (!can_draw()) {
-        no_pending_scroll();
+        renderer_forget_scrolls(drawing.renderer);
         return;
     }
     // Both reach the same terminal when it is standard output: keep the order.
@@ -109,6 +107,7 @@ void draw_start() {
                                                            : geometry_for_terminal(24, 80);
     screen_reset(geometry.rows, geometry.columns);
     renderer_start(drawing.renderer, profile, rows, columns);
+    set_screen_scroll_listener(note_scroll);
     drawing.frame.reserve(16 * 1024);
     drawing.restore.reserve(128);
 }

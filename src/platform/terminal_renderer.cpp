@@ -200,13 +200,13 @@ void move_cursor(TerminalRenderer& r, std::string& out, int row, int column) {
 
 // Follows a whole-width scroll of the screen with the terminal's scroll
 // region, so the rows that only moved need not be drawn again.
-void scroll_terminal(TerminalRenderer& r, const TextScreen& screen, std::string& out) {
-    int lines = screen.pending_scroll_lines;
+void scroll_terminal(TerminalRenderer& r, std::string& out) {
+    int lines = r.pending_scroll.lines;
     if (lines <= 0) return;
     const TerminalView& view = r.view;
     int window = view.rows - (view.key_row_apart ? 1 : 0);
-    int top = std::max(screen.pending_scroll_top - view.top, 0);
-    int bottom = std::min(screen.pending_scroll_bottom - view.top, window - 1);
+    int top = std::max(r.pending_scroll.top - view.top, 0);
+    int bottom = std::min(r.pending_scroll.bottom - view.top, window - 1);
     if (top > bottom || bottom - top + 1 <= lines) return;
 
     set_attribute(r, out, 0x07);  // rows the terminal opens take the current colours
@@ -352,7 +352,25 @@ void renderer_invalidate(TerminalRenderer& renderer) {
     renderer.cursor_visible = -1;
 }
 
-void render_frame(TerminalRenderer& r, TextScreen& screen, std::string& out) {
+void renderer_note_scroll(TerminalRenderer& r, const TextScreen& screen, int top, int left,
+                          int bottom, int right) {
+    TerminalRenderer::PendingScroll& p = r.pending_scroll;
+    bool whole_width = left == 0 && right == screen.columns - 1;
+    bool same_region = p.lines == 0 || (p.top == top && p.bottom == bottom);
+    if (whole_width && same_region && p.lines >= 0) {
+        p.top = top;
+        p.bottom = bottom;
+        ++p.lines;
+    } else {
+        p.lines = -1;
+    }
+}
+
+void renderer_forget_scrolls(TerminalRenderer& r) {
+    r.pending_scroll = {};
+}
+
+void render_frame(TerminalRenderer& r, const TextScreen& screen, std::string& out) {
     bool fresh = !r.taken_over || r.repaint;
     TerminalView view = choose_view(r, screen);
     bool keep_rows = !fresh && same_view(view, r.view);
@@ -389,13 +407,11 @@ void render_frame(TerminalRenderer& r, TextScreen& screen, std::string& out) {
         out += "\x1b[2J";
         for (auto& row : r.shown) std::fill(std::begin(row), std::end(row), blank_cell);
         std::fill(std::begin(r.drawn_from_valid), std::end(r.drawn_from_valid), false);
-    } else if (keep_rows && screen.pending_scroll_lines > 0) {
-        scroll_terminal(r, screen, out);
+    } else if (keep_rows && r.pending_scroll.lines > 0) {
+        scroll_terminal(r, out);
         rows = changed_rows(r, screen);
     }
-    screen.pending_scroll_top = 0;
-    screen.pending_scroll_bottom = 0;
-    screen.pending_scroll_lines = 0;
+    renderer_forget_scrolls(r);
 
     draw_changed_cells(r, screen, rows, out);
 

@@ -41,6 +41,13 @@ struct TerminalRenderer {
     int attribute = -1;
     int cursor_visible = -1;
     int cursor_style = 0;  // 0: the shape found, or the default after we set one
+    // Whole-width scrolls of the screen since the last frame, so that the
+    // terminal can scroll too. lines -1: mixed scrolls, the cells are compared.
+    struct PendingScroll {
+        int top = 0;
+        int bottom = 0;
+        int lines = 0;
+    } pending_scroll;
 };
 
 void renderer_start(TerminalRenderer& renderer, TerminalProfile profile, int rows, int columns);
@@ -50,9 +57,15 @@ void renderer_resize(TerminalRenderer& renderer, int rows, int columns);
 // is unknown, so the next frame takes it over again.
 void renderer_invalidate(TerminalRenderer& renderer);
 
-// Appends the bytes that bring the terminal to the screen's state and clears
-// the screen's pending scroll.
-void render_frame(TerminalRenderer& renderer, TextScreen& screen, std::string& out);
+// A scroll of the screen's rows (what the screen's scroll listener is told),
+// for the next frame; renderer_forget_scrolls when that frame is not drawn.
+void renderer_note_scroll(TerminalRenderer& renderer, const TextScreen& screen, int top, int left,
+                          int bottom, int right);
+void renderer_forget_scrolls(TerminalRenderer& renderer);
+
+// Appends the bytes that bring the terminal to the screen's state and
+// forgets the scrolls noted for it.
+void render_frame(TerminalRenderer& renderer, const TextScreen& screen, std::string& out);
 
 // Appends what gives the terminal back: default colours, no scroll region,
 // the cursor at the console cursor, visible in the default shape, autowrap

@@ -43,18 +43,14 @@ void screen_fill(int top, int left, int bottom, int right, uint8_t character, ui
         std::fill_n(&text_screen.cells[row][left], width, cell);
 }
 
-static void note_scroll(int top, int left, int bottom, int right) {
-    TextScreen& s = text_screen;
-    bool whole_width = left == 0 && right == s.columns - 1;
-    bool same_region = s.pending_scroll_lines == 0 ||
-                       (s.pending_scroll_top == top && s.pending_scroll_bottom == bottom);
-    if (whole_width && same_region && s.pending_scroll_lines >= 0) {
-        s.pending_scroll_top = top;
-        s.pending_scroll_bottom = bottom;
-        ++s.pending_scroll_lines;
-    } else {
-        s.pending_scroll_lines = -1;  // mixed scrolls: the draw compares cells only
-    }
+namespace {
+
+ScreenScrollListener scroll_listener = nullptr;
+
+}  // namespace
+
+void set_screen_scroll_listener(ScreenScrollListener listener) {
+    scroll_listener = listener;
 }
 
 void screen_scroll_up(int top, int left, int bottom, int right, uint8_t fill_attribute) {
@@ -65,7 +61,7 @@ void screen_scroll_up(int top, int left, int bottom, int right, uint8_t fill_att
         }
     }
     screen_fill(bottom, left, bottom, right, ' ', fill_attribute);
-    if (top < bottom) note_scroll(top, left, bottom, right);
+    if (top < bottom && scroll_listener != nullptr) scroll_listener(top, left, bottom, right);
 }
 
 void screen_set_cursor(int row, int column) {

@@ -25,10 +25,6 @@ struct TextScreen {
     int cursor_row = 0;  // hardware cursor, 0-based
     int cursor_column = 0;
     CursorShape cursor_shape = CursorShape::normal;
-    // Whole-width scrolls since the last draw, so the terminal can scroll too.
-    int pending_scroll_top = 0;
-    int pending_scroll_bottom = 0;
-    int pending_scroll_lines = 0;
 };
 
 extern TextScreen text_screen;
@@ -39,6 +35,12 @@ void screen_fill(int top, int left, int bottom, int right, uint8_t character, ui
 void screen_scroll_up(int top, int left, int bottom, int right, uint8_t fill_attribute);
 void screen_set_cursor(int row, int column);
 void screen_set_cursor_shape(CursorShape shape);
+
+// Told of every scroll that moves rows, for whoever draws the screen: a
+// terminal can scroll its own rows rather than draw them again. nullptr: no
+// one listens.
+using ScreenScrollListener = void (*)(int top, int left, int bottom, int right);
+void set_screen_scroll_listener(ScreenScrollListener listener);
 
 // The BIOS teletype: writes at the hardware cursor, acts on 7, 8, 10 and 13,
 // wraps at the right edge and scrolls the whole screen at the bottom.

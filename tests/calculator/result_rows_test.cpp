@@ -7,6 +7,7 @@
 #include "console/console_state.h"
 #include "console/screen_output.h"
 #include "platform/test_host.h"
+#include "program_state.h"
 
 namespace vorline {
 namespace {
@@ -19,8 +20,7 @@ constexpr DerivedValues from_max_max{986, 1971, 3841, 3833, 6798};
 std::vector<std::string> printed_rows(const DerivedValues& values, int columns) {
     TestHostOptions options;
     options.columns = columns;
-    test_host_reset(options);
-    console = ConsoleState{};
+    reset_program_state(options);
     console_start();
     clear_screen(ClearSelector::text_window_and_key_row);
     print_results(values);
@@ -73,8 +73,7 @@ TEST(ResultRows, FortyColumnsBreakTheEarthenStrengthRow) {
 TEST(ResultRows, RedirectedStreamHoldsTheSameRows) {
     TestHostOptions options;
     options.output_redirected = true;
-    test_host_reset(options);
-    console = ConsoleState{};
+    reset_program_state(options);
     console_start();
     console.output_redirected = true;
     print_results(from_25_0);

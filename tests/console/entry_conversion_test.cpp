@@ -18,9 +18,15 @@ void raise_real_fault(RealFault fault) {
     raise_error(fault == RealFault::zero_divide ? 11 : 6);
 }
 
+// The arithmetic's faults as errors, while one lives.
+struct FaultsRaiseErrors {
+    FaultsRaiseErrors() { set_real_fault_handler(raise_real_fault); }
+    ~FaultsRaiseErrors() { set_real_fault_handler(nullptr); }
+};
+
 // The value of one integer item, or how the line is rejected.
 int integer_entry(std::string_view line) {
-    set_real_fault_handler(raise_real_fault);
+    FaultsRaiseErrors faults;
     ItemList items{2, omit_query, {ItemKind::integer}};
     HeldValues held{};
     LineCheck check = check_entry_line(line, items, held);

@@ -14,6 +14,7 @@
 #include "frame/program.h"
 #include "platform/test_host.h"
 #include "platform/text_screen.h"
+#include "program_state.h"
 
 namespace vorline {
 
@@ -66,16 +67,14 @@ inline void push_steps(const std::vector<Step>& steps) {
 class LineEntryTest : public ::testing::Test {
   protected:
     void SetUp() override { start(); }
+    // The start-up installs its handlers for the whole process.
+    void TearDown() override { reset_program_state(); }
 
     void start(bool input_redirected = false, bool output_redirected = false) {
         TestHostOptions options;
         options.input_redirected = input_redirected;
         options.output_redirected = output_redirected;
-        test_host_reset(options);
-        console = ConsoleState{};
-        frame = FrameState{};
-        error_catcher = false;
-        reset_line_entry();
+        reset_program_state(options);
         start_program();
         clear_screen(ClearSelector::text_window_and_key_row);
         put_text(prompt);

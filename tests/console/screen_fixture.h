@@ -11,17 +11,17 @@
 #include "errors/run_time_errors.h"
 #include "platform/test_host.h"
 #include "platform/text_screen.h"
+#include "program_state.h"
 
 namespace vorline {
 
 class ScreenTest : public testing::Test {
   protected:
     void SetUp() override { start(); }
-    void TearDown() override { error_catcher = false; }
+    void TearDown() override { reset_program_state(); }
 
     static void start(const TestHostOptions& options = {}) {
-        test_host_reset(options);
-        console = ConsoleState{};
+        reset_program_state(options);
         console_start();
         console.output_redirected = options.output_redirected;
         console.input_redirected = options.input_redirected;

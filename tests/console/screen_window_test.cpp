@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "console/console_state.h"
 #include "console/screen_output.h"
@@ -25,8 +26,25 @@ class WindowTest : public ScreenTest {
     }
 };
 
+// The scrolls the text screen tells whoever draws it, while one lives.
+struct ScrollRecord {
+    int top, left, bottom, right;
+    friend bool operator==(const ScrollRecord&, const ScrollRecord&) = default;
+};
+struct ScrollsHeard {
+    static inline std::vector<ScrollRecord> scrolls;
+    ScrollsHeard() {
+        scrolls.clear();
+        set_screen_scroll_listener([](int top, int left, int bottom, int right) {
+            scrolls.push_back({top, left, bottom, right});
+        });
+    }
+    ~ScrollsHeard() { set_screen_scroll_listener(nullptr); }
+};
+
 TEST_F(WindowTest, LineEndAtWindowBottomScrollsAndLeavesTheKeyRow) {
     fill_rows();
+    ScrollsHeard heard;
     set_cursor(24, 10);
     new_line();
     EXPECT_EQ(test_host_row(1), padded("row 2"));
@@ -37,16 +55,15 @@ TEST_F(WindowTest, LineEndAtWindowBottomScrollsAndLeavesTheKeyRow) {
     EXPECT_TRUE(row_in_attribute(25, 0x70));
     expect_console_cursor(24, 1);
     expect_hardware_cursor(24, 1);
-    EXPECT_EQ(text_screen.pending_scroll_lines, 1);
-    EXPECT_EQ(text_screen.pending_scroll_top, 0);
-    EXPECT_EQ(text_screen.pending_scroll_bottom, 23);
+    const std::vector<ScrollRecord> window_scroll = {{0, 0, 23, 79}};
+    EXPECT_EQ(ScrollsHeard::scrolls, window_scroll);
 
     // Elsewhere in the window a line end only moves the cursor.
     set_cursor(10, 3);
     new_line();
     expect_console_cursor(11, 1);
     EXPECT_EQ(test_host_row(11), padded("row 12"));
-    EXPECT_EQ(text_screen.pending_scroll_lines, 1);
+    EXPECT_EQ(ScrollsHeard::scrolls, window_scroll);
 }
 
 TEST_F(WindowTest, CharacterBehindAFullBottomLineScrolls) {
@@ -204,10 +221,9 @@ TEST_F(LifecycleTest, StartAdoptsTheGeometryFound) {
 }
 
 TEST_F(LifecycleTest, CursorFoundIsKeptAndOnTheLastRowScrollsOnceAtFirstUse) {
-    test_host_reset();
+    reset_program_state();
     screen_fill(23, 0, 23, 79, 'z', 0x07);
     screen_set_cursor(6, 9);
-    console = ConsoleState{};
     console_start();
     expect_console_cursor(7, 10);
     EXPECT_EQ(test_host_row(24), std::string(80, 'z'));
@@ -226,9 +242,8 @@ TEST_F(LifecycleTest, CursorFoundIsKeptAndOnTheLastRowScrollsOnceAtFirstUse) {
 }
 
 TEST_F(LifecycleTest, EndRestoresTheCursorShapeAtTheConsoleCursor) {
-    test_host_reset();
+    reset_program_state();
     screen_set_cursor_shape(CursorShape::underline);
-    console = ConsoleState{};
     console_start();
     console.screen_used = false;
     console_end();  // the screen was never used: nothing to put back

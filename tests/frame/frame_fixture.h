@@ -12,6 +12,7 @@
 #include "frame/program.h"
 #include "platform/real_number.h"
 #include "platform/test_host.h"
+#include "program_state.h"
 
 namespace vorline {
 
@@ -21,27 +22,17 @@ struct FrameRun {
     std::optional<int> start_exit_code;
 };
 
-// The start-up registers its real-fault callback for the whole process; other
-// suites expect the arithmetic's own default back.
+// The start-up installs its handlers for the whole process; other suites
+// expect none.
 class FrameTest : public testing::Test {
   protected:
-    void TearDown() override {
-        set_real_fault_handler(nullptr);
-        error_catcher = false;
-    }
+    void TearDown() override { reset_program_state(); }
 };
-
-inline void reset_frame(const TestHostOptions& options) {
-    test_host_reset(options);
-    console = ConsoleState{};
-    frame = FrameState{};
-    error_catcher = false;
-}
 
 // The exit code when the start-up ended the program, else nothing.
 inline std::optional<int> prepare(const TestHostOptions& options,
                                   bool break_checking_found = true) {
-    reset_frame(options);
+    reset_program_state(options);
     host_set_break_checking(break_checking_found);
     try {
         start_program();

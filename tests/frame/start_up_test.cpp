@@ -45,7 +45,7 @@ TEST_F(StartUp, TooOldDosShowsItsMessageOnTheScreenWithoutPause) {
     TestHostOptions options;
     options.dos_version = {2, 0};
     options.environment = {"NO87=emulated"};
-    reset_frame(options);
+    reset_program_state(options);
     test_host_push_key({'q', 0});
     EXPECT_EQ(exit_code_of(start_program), 0);
     EXPECT_EQ(frame.exit_reason, 0x9800);

@@ -35,6 +35,7 @@
 #include "fuzz_check.h"
 #include "platform/test_host.h"
 #include "platform/text_screen.h"
+#include "program_state.h"
 
 using namespace vorline;
 
@@ -193,10 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.columns = columns[(data[0] >> 5) & 3];
     std::string prompt(data[1], 'P');
 
-    test_host_reset(options);
-    console = ConsoleState{};
-    frame = FrameState{};
-    error_catcher = false;
+    reset_program_state(options);
     // The reports that end the program, as the start-up installs them.
     set_error_report_handler(show_error_report);
     set_break_report_handler(show_break_report);
@@ -204,7 +202,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     console_start();
     console.input_redirected = options.input_redirected;
     console.output_redirected = options.output_redirected;
-    reset_line_entry();
 
     if (options.input_redirected) {
         test_host_set_stdin(std::string_view(reinterpret_cast<const char*>(data + 2), size - 2));

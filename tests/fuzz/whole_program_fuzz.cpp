@@ -51,6 +51,7 @@
 #include "fuzz_check.h"
 #include "platform/real_number.h"
 #include "platform/test_host.h"
+#include "program_state.h"
 
 using namespace vorline;
 
@@ -383,12 +384,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view input(reinterpret_cast<const char*>(data + at),
                            std::min(size - at, max_input));
 
-    test_host_reset(options);
+    reset_program_state(options);
     test_host_set_stdin(input, failure.host_error);
-    console = ConsoleState{};
-    frame = FrameState{};
-    error_catcher = false;
-    reset_line_entry();
 
     bool ended = false;
     try {

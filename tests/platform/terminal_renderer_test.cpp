@@ -117,10 +117,20 @@ struct RendererTest : ::testing::Test {
                TerminalProfile profile = {}, int emulator_rows = 0, int emulator_columns = 0) {
         screen_reset(screen_rows, screen_columns);
         renderer_start(renderer, profile, rows, columns);
+        // The screen tells the renderer of its scrolls, as the host wires them.
+        listening = &renderer;
+        set_screen_scroll_listener([](int top, int left, int bottom, int right) {
+            renderer_note_scroll(*listening, text_screen, top, left, bottom, right);
+        });
         emulator_open(emulator, emulator_rows > 0 ? emulator_rows : rows,
                       emulator_columns > 0 ? emulator_columns : columns, profile.utf8);
     }
-    void TearDown() override { vterm_free(emulator.vt); }
+    void TearDown() override {
+        set_screen_scroll_listener(nullptr);
+        listening = nullptr;
+        vterm_free(emulator.vt);
+    }
+    static inline TerminalRenderer* listening = nullptr;
 
     const std::string& frame() {
         sent.clear();
@@ -446,7 +456,7 @@ TEST_F(RendererTest, WindowScrollUsesTheTerminalScrollRegion) {
     put(23, 0, "new");
     const std::string& bytes = frame();
     EXPECT_EQ(bytes, "\x1b[1;24r\x1b[2S\x1b[r\x1b[24Hnew");
-    EXPECT_EQ(text_screen.pending_scroll_lines, 0);
+    EXPECT_EQ(renderer.pending_scroll.lines, 0);
     for (int r = 0; r < 25; ++r) expect_row(r, r);
 }
 

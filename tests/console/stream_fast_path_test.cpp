@@ -1,0 +1,133 @@
+// The stream fast path against put_char's plain path: the same output
+// operations with the fast path on and off must give the same bytes and the
+// same console state.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/console_state.h"
+#include "console/screen_output.h"
+#include "platform/test_host.h"
+#include "screen_fixture.h"
+
+namespace vorline {
+namespace {
+
+using Output = std::function<void()>;
+
+struct Result {
+    std::string stream;
+    ConsoleState console;
+};
+
+class StreamFastPathTest : public ScreenTest {
+  protected:
+    // setup runs before the output, on the console as start() leaves it.
+    static Result run(const Output& output, bool fast, const Output& setup) {
+        start(redirected(true));
+        if (setup) setup();
+        set_stream_fast_path(fast);
+        output();
+        set_stream_fast_path(true);
+        return {test_host_stream(), console};
+    }
+
+    static void expect_same(const Output& output, const std::string& what,
+                            const Output& setup = nullptr) {
+        Result fast = run(output, true, setup);
+        Result plain = run(output, false, setup);
+        EXPECT_EQ(fast.stream, plain.stream) << what;
+        EXPECT_EQ(fast.console.stream_column, plain.console.stream_column) << what;
+        EXPECT_EQ(fast.console.escape_held, plain.console.escape_held) << what;
+        EXPECT_TRUE(fast.console == plain.console) << what;
+    }
+
+    static std::string shown(const std::string& text) {
+        std::string out;
+        for (unsigned char c : text)
+            out += c >= 32 && c < 127 ? std::string(1, c) : "\\x" + std::to_string(c);
+        return out;
+    }
+};
+
+// A control code at every position of texts around the word sizes the scan
+// works in, and bytes beside 32 and at 128 or above that must not count.
+TEST_F(StreamFastPathTest, TextsWithAControlCodeAnywhere) {
+    const unsigned char codes[] = {0, 7, 9, 10, 13, 27, 31};
+    for (size_t length = 1; length <= 20; ++length) {
+        for (size_t position = 0; position < length; ++position) {
+            for (unsigned char code : codes) {
+                std::string text(length, 'a');
+                text[position] = static_cast<char>(code);
+                expect_same([&] { put_text(text); }, shown(text));
+            }
+        }
+    }
+}
+
+TEST_F(StreamFastPathTest, TextsWithoutControlCodes) {
+    const std::vector<std::string> texts = {
+        " ",
+        "\x20\x20\x20\x20",
+        "\x7F\x80\x9F\xA0\xFF",
+        "\x20\x21\x9F\xE0\xFF\x20\x7F\x80\x81",
+        "Input your wis: ",
+        "Input q to exit or a to start again: ",
+        std::string(300, 'x'),
+        std::string(254, 'y') + "\r\n" + std::string(40, 'z'),
+    };
+    for (const std::string& text : texts) {
+        expect_same([&] { put_text(text); }, shown(text));
+        expect_same([&] { print_text(text, end_line); }, "print_text " + shown(text));
+    }
+}
+
+TEST_F(StreamFastPathTest, IntegersLineEndsAndFitting) {
+    for (int16_t value : {0, 5, -5, 99, -100, 9999, -10000, 32767, -32768}) {
+        expect_same(
+            [&] {
+                print_text("Protection = ", stay_on_line);
+                print_integer(value, end_line);
+            },
+            "value " + std::to_string(value));
+        // Close to the right edge, and with the column held at 255.
+        for (size_t already : {size_t{74}, size_t{78}, size_t{80}, size_t{260}}) {
+            expect_same(
+                [&] {
+                    put_text(std::string(already, '.'));
+                    print_integer(value, stay_on_line);
+                    new_line();
+                    print_integer(value, end_line);
+                },
+                "after " + std::to_string(already) + " value " + std::to_string(value));
+        }
+    }
+}
+
+// The escape of entry mode: the fast path must neither show nor clear what
+// the character path does.
+TEST_F(StreamFastPathTest, EntryTextAndTheEscape) {
+    const std::vector<std::string> entries = {"",
+                                              "12",
+                                              "\xFF",
+                                              "\xFF\xFF",
+                                              "a\xFF"
+                                              "b",
+                                              "\r\n\x00x"};
+    for (bool escape_held : {false, true}) {
+        for (const std::string& entry : entries) {
+            auto bytes = reinterpret_cast<const uint8_t*>(entry.data());
+            expect_same([&] { put_entry_text(bytes, entry.size()); },
+                        "entry " + shown(entry) + (escape_held ? " escape held" : ""),
+                        [&] {
+                            console.entry_display_mode = true;
+                            console.escape_held = escape_held;
+                        });
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vorline

@@ -1,0 +1,32 @@
+// The program's process-wide state as a fresh process has it, on a fresh
+// in-memory host: every layer's record, the error slot and location, and no
+// handler or listener installed. Tests start from it and leave it behind, so
+// that nothing one test installs reaches the next.
+#pragma once
+
+#include "console/console_state.h"
+#include "console/line_entry.h"
+#include "console/screen_output.h"
+#include "errors/run_time_errors.h"
+#include "frame/program.h"
+#include "platform/real_number.h"
+#include "platform/test_host.h"
+#include "platform/text_screen.h"
+
+namespace vorline {
+
+inline void reset_program_state(const TestHostOptions& options = {}) {
+    test_host_reset(options);
+    console = ConsoleState{};
+    frame = FrameState{};
+    error_catcher = false;
+    set_error_location({0, 0});
+    reset_line_entry();
+    set_real_fault_handler(nullptr);
+    set_error_report_handler(nullptr);
+    set_break_report_handler(nullptr);
+    set_screen_scroll_listener(nullptr);
+    set_stream_fast_path(true);
+}
+
+}  // namespace vorline
