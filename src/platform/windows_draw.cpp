@@ -44,12 +44,6 @@ bool read_window(int& rows, int& columns) {
     return rows > 0 && columns > 0;
 }
 
-void no_pending_scroll() {
-    text_screen.pending_scroll_top = 0;
-    text_screen.pending_scroll_bottom = 0;
-    text_screen.pending_scroll_lines = 0;
-}
-
 void draw_cells() {
     Drawing& d = drawing;
     int top = d.view_rows;
@@ -122,7 +116,7 @@ void draw_cursor() {
 }
 
 void present(bool bell) {
-    no_pending_scroll();
+    // The changed cells are found by comparing: no scroll needs telling.
     if (!can_draw()) return;
     draw_cells();
     if (!can_draw()) return;
