@@ -117,6 +117,43 @@ TEST(WindowsHostControl, CloseEventsEndWithTheStreamWrittenOut) {
     }
 }
 
+// A crash still writes the stream out, then ends as the crash it is (run
+// with Wine's debugger off: WINEDLLOVERRIDES=winedbg.exe=d).
+TEST(WindowsHostCrash, TheFilterWritesTheStreamOut) {
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    std::wstring out = std::wstring(folder) + L"vorline-crash-out";
+    std::wstring in = std::wstring(folder) + L"vorline-crash-in";
+    EXPECT_EXIT(
+        {
+            HANDLE o = CreateFileW(out.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                   CREATE_ALWAYS, 0, nullptr);
+            SetStdHandle(STD_OUTPUT_HANDLE, o);
+            HANDLE i = CreateFileW(in.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                   CREATE_ALWAYS, 0, nullptr);
+            DWORD n = 0;
+            WriteFile(i, "1\r2\r", 4, &n, nullptr);
+            SetFilePointer(i, 0, nullptr, FILE_BEGIN);
+            SetStdHandle(STD_INPUT_HANDLE, i);
+            host_start();
+            stdin_read_byte();
+            stream_write("kept", 4);
+            // No error box and no debugger for what follows.
+            SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+            RaiseException(0xE0000001, EXCEPTION_NONCONTINUABLE, 0, nullptr);
+            std::exit(1);
+        },
+        ::testing::ExitedWithCode(static_cast<int>(0xE0000001)), "");
+    HANDLE r = CreateFileW(out.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    char bytes[16] = {};
+    DWORD n = 0;
+    ReadFile(r, bytes, sizeof bytes, &n, nullptr);
+    CloseHandle(r);
+    EXPECT_EQ(std::string(bytes, n), "kept");
+    DeleteFileW(in.c_str());
+}
+
 TEST(WindowsHostInput, AFileIsLeftJustBehindTheLastByteUsed) {
     HANDLE h = input_file(scratch_path(L"vorline-offset"), "12\r34\r");
     start_host_parts();
