@@ -8,7 +8,10 @@ WindowsConsole windows_console;
 
 namespace {
 
-constexpr DWORD line_modes = ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_MOUSE_INPUT;
+// Off while the program runs: keys come one at a time as key events (not
+// as terminal sequences), with no echo and no mouse.
+constexpr DWORD line_modes =
+    ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_MOUSE_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT;
 
 bool is_console(HANDLE handle, DWORD& mode) {
     return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);

@@ -117,7 +117,9 @@ TEST_F(WindowsConsoleHost, ModesWhileRunningAndPutBack) {
     DWORD found = windows_console.input_mode_found;
     DWORD mode = 0;
     ASSERT_TRUE(GetConsoleMode(input, &mode));
-    EXPECT_EQ(mode & (ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT), 0u);
+    EXPECT_EQ(mode & (ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
+                      ENABLE_MOUSE_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT),
+              0u);
     EXPECT_NE(mode & ENABLE_WINDOW_INPUT, 0u);
     host_set_break_checking(true);
     ASSERT_TRUE(GetConsoleMode(input, &mode));
