@@ -291,27 +291,40 @@ TEST_F(WindowsConsole, RedirectedOutputWithKeysAsOnLinux) {
     EXPECT_EQ(on_windows.rows, on_linux.rows);
 }
 
-// The text mode follows the window Wine's console takes from the terminal:
-// the key labels (Ctrl-T) sit on the screen's last row.
-TEST_F(WindowsConsole, TextModeRowsFollowTheWindow) {
-    struct Case {
-        int terminal_rows;
-        int screen_rows;
+// The same keys on windows of other sizes give the Linux program's screen:
+// the text mode from the window (40 columns below 80, 43 or 50 rows), the
+// screen in its top left corner.
+TEST_F(WindowsConsole, WindowSizesGiveTheLinuxScreen) {
+    struct Size {
+        int rows;
+        int columns;
     };
-    for (const Case c : {Case{50, 50}, Case{43, 43}, Case{30, 25}}) {
-        SCOPED_TRACE(c.terminal_rows);
+    auto screen_after_a_pass = [](PtyOptions options, Size size) {
+        options.rows = size.rows;
+        options.columns = size.columns;
         PtyTerminal t;
-        ASSERT_TRUE(start(t, c.terminal_rows)) << t.error << pty_dump(t);
+        EXPECT_TRUE(pty_start(t, options)) << t.error;
+        EXPECT_TRUE(pty_wait_text(t, "Input your wis:", wine_timeout_ms)) << pty_dump(t);
+        EXPECT_TRUE(wait_for_keys_taken(t)) << pty_dump(t);
+        pty_type(t, "25\r-7\r");
         pty_ctrl(t, 't');
-        PTY_ASSERT(t, pty_wait_until(t, [&](PtyTerminal& x) {
-                       return pty_row(x, c.screen_rows).rfind("1       2", 0) == 0;
-                   }));
-        PTY_EXPECT_EQ(t, pty_row(t, c.screen_rows).substr(72), "10");
-        for (int row = 2; row <= c.terminal_rows; ++row) {
-            if (row != c.screen_rows) {
-                PTY_EXPECT_EQ(t, pty_row(t, row), "") << "row " << row;
-            }
-        }
+        EXPECT_TRUE(pty_wait_until(t, [](PtyTerminal& x) {
+            return pty_find(x, "Input q to exit").row > 0 && pty_cursor(x).column > 30;
+        })) << pty_dump(t);
+        pty_settle(t);
+        std::vector<std::string> rows = pty_rows(t);
+        CursorPos cursor = pty_cursor(t);
+        rows.push_back("cursor " + std::to_string(cursor.row) + "," +
+                       std::to_string(cursor.column));
+        return rows;
+    };
+    PtyOptions linux_options;
+    linux_options.argv = {VORLINE_BINARY};
+    for (Size size : {Size{50, 80}, Size{43, 80}, Size{25, 60}, Size{30, 100}}) {
+        SCOPED_TRACE(std::to_string(size.rows) + "x" + std::to_string(size.columns));
+        std::vector<std::string> on_linux = screen_after_a_pass(linux_options, size);
+        std::vector<std::string> on_windows = screen_after_a_pass(wine_options(), size);
+        EXPECT_EQ(on_windows, on_linux);
     }
 }
 
