@@ -328,5 +328,37 @@ TEST_F(WindowsConsole, WindowSizesGiveTheLinuxScreen) {
     }
 }
 
+// A window made larger and smaller while an entry waits: the screen is
+// drawn again, as the Linux program draws it.
+TEST_F(WindowsConsole, AResizeRepaintsAsOnLinux) {
+    auto screen_after_resizes = [](PtyOptions options) {
+        PtyTerminal t;
+        EXPECT_TRUE(pty_start(t, options)) << t.error;
+        EXPECT_TRUE(wait_for_prompt(t, 1, wis_prompt, wine_timeout_ms)) << pty_dump(t);
+        EXPECT_TRUE(wait_for_keys_taken(t)) << pty_dump(t);
+        pty_type(t, "x\r12");
+        EXPECT_TRUE(pty_wait_cursor(t, 4, 19)) << pty_dump(t);
+        pty_resize(t, 30, 100);
+        pty_settle(t, 300);
+        pty_resize(t, 20, 70);
+        pty_settle(t, 300);
+        pty_type(t, "3");
+        EXPECT_TRUE(pty_wait_until(t, [](PtyTerminal& x) {
+            return pty_find(x, "Input your wis: 123").row > 0;
+        })) << pty_dump(t);
+        pty_settle(t);
+        std::vector<std::string> rows = pty_rows(t);
+        CursorPos cursor = pty_cursor(t);
+        rows.push_back("cursor " + std::to_string(cursor.row) + "," +
+                       std::to_string(cursor.column));
+        return rows;
+    };
+    PtyOptions linux_options;
+    linux_options.argv = {VORLINE_BINARY};
+    std::vector<std::string> on_linux = screen_after_resizes(linux_options);
+    std::vector<std::string> on_windows = screen_after_resizes(wine_options());
+    EXPECT_EQ(on_windows, on_linux);
+}
+
 }  // namespace
 }  // namespace vorline::e2e
