@@ -192,6 +192,64 @@ TEST(WindowsKeyEvents, EditingKeysReachTheirFunctions) {
     }
 }
 
+// Every letter with Ctrl acts as its control code does, and with Alt is
+// refused, whatever the editor's table says of the code.
+TEST(WindowsKeyEvents, EveryLetterWithCtrlAndAlt) {
+    const char* rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+    const uint8_t first_scans[] = {0x10, 0x1E, 0x2C};
+    for (int row = 0; row < 3; ++row) {
+        for (int i = 0; rows[row][i] != 0; ++i) {
+            char letter = rows[row][i];
+            auto scan = static_cast<uint8_t>(first_scans[row] + i);
+            auto code = static_cast<uint8_t>(letter - 'a' + 1);
+            SCOPED_TRACE(std::string(1, letter));
+            uint16_t virtual_key = static_cast<uint16_t>(letter - 'a' + 'A');
+            PcKey key;
+            ASSERT_EQ(pc_key_for_event({true, virtual_key, scan, code, ctrl}, key),
+                      KeyEventResult::key);
+            EXPECT_EQ(hex(key), hex({code, scan}));
+            EntryKey typed = classify_keyboard_key(key, true);
+            EntryKey read = classify_input_byte(code);
+            EXPECT_EQ(typed.kind, read.kind);
+            EXPECT_EQ(typed.function, read.function);
+            EXPECT_EQ(typed.character, read.character);
+            ASSERT_EQ(pc_key_for_event(
+                          {true, virtual_key, scan, static_cast<char16_t>(letter), alt}, key),
+                      KeyEventResult::key);
+            EXPECT_EQ(hex(key), hex({0x00, scan}));
+            EXPECT_EQ(classify_keyboard_key(key, true).kind, KeyKind::refused);
+        }
+    }
+}
+
+// F1 to F12 alone are function keys line entry passes over; with Shift,
+// Ctrl or Alt they are refused.
+TEST(WindowsKeyEvents, EveryFunctionKeyWithEachModifier) {
+    const uint8_t scans[] = {0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x40,
+                             0x41, 0x42, 0x43, 0x44, 0x57, 0x58};
+    const uint8_t plain[] = {0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x40,
+                             0x41, 0x42, 0x43, 0x44, 0x85, 0x86};
+    for (int f = 0; f < 12; ++f) {
+        SCOPED_TRACE("F" + std::to_string(f + 1));
+        const uint8_t expected[4] = {
+            plain[f],
+            static_cast<uint8_t>(f < 10 ? 0x54 + f : 0x87 + (f - 10)),
+            static_cast<uint8_t>(f < 10 ? 0x5E + f : 0x89 + (f - 10)),
+            static_cast<uint8_t>(f < 10 ? 0x68 + f : 0x8B + (f - 10)),
+        };
+        const uint32_t states[4] = {0, shift, ctrl, alt};
+        for (int m = 0; m < 4; ++m) {
+            PcKey key;
+            ConsoleKeyEvent event{true, static_cast<uint16_t>(0x70 + f), scans[f], 0, states[m]};
+            ASSERT_EQ(pc_key_for_event(event, key), KeyEventResult::key);
+            EXPECT_EQ(hex(key), hex({0x00, expected[m]})) << m;
+            EXPECT_EQ(classify_keyboard_key(key, true).kind,
+                      m == 0 ? KeyKind::function_key : KeyKind::refused)
+                << m;
+        }
+    }
+}
+
 TEST(WindowsKeyEvents, TypedCharactersAreTheirCodePageCodes) {
     struct Case {
         char16_t character;
