@@ -230,7 +230,7 @@ TEST(WindowsKeyEvents, EveryFunctionKeyWithEachModifier) {
     const uint8_t plain[] = {0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x40,
                              0x41, 0x42, 0x43, 0x44, 0x85, 0x86};
     for (int f = 0; f < 12; ++f) {
-        SCOPED_TRACE("F" + std::to_string(f + 1));
+        SCOPED_TRACE(::testing::Message() << "F" << f + 1);
         const uint8_t expected[4] = {
             plain[f],
             static_cast<uint8_t>(f < 10 ? 0x54 + f : 0x87 + (f - 10)),
