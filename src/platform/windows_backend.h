@@ -41,8 +41,10 @@ void console_put_back();
 // windows_control.cpp: the control handler runs on a thread of its own; it
 // only notes what came and wakes the program, which acts at its waits.
 void control_install();
-// What the handler does with an event: notes a break or an end and wakes
-// the program; false for an event that is not the program's.
+// The handler SetConsoleCtrlHandler calls, on a thread of its own.
+BOOL WINAPI control_handler(DWORD event);
+// What it does first with an event: notes a break or an end and wakes the
+// program; false for an event that is not the program's.
 bool control_note_event(DWORD event);
 HANDLE control_wake_event();
 // Ends the program for a close, logoff or shutdown event.

@@ -14,7 +14,13 @@ namespace {
 constexpr DWORD close_grace_ms = 3000;
 constexpr UINT ended_by_close = 0xC000013A;  // as a console close ends a process
 
+// A cancel that comes before the read has begun is lost: the handler cancels
+// again until the program takes the break, this often for at most a second.
+constexpr DWORD cancel_interval_ms = 25;
+constexpr int cancel_attempts = 40;
+
 std::atomic<bool> break_requested{false};
+HANDLE break_taken = nullptr;  // set when the program takes a break
 std::atomic<bool> end_requested{false};
 HANDLE wake_event = nullptr;
 HANDLE main_thread = nullptr;
@@ -32,9 +38,17 @@ void wake_main_thread() {
     ExitProcess(ended_by_close);
 }
 
+}  // namespace
+
 BOOL WINAPI control_handler(DWORD event) {
     if (!control_note_event(event)) return FALSE;
-    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) return TRUE;
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
+        for (int i = 0; i < cancel_attempts && break_requested; ++i) {
+            if (WaitForSingleObject(break_taken, cancel_interval_ms) == WAIT_OBJECT_0) break;
+            if (main_thread != nullptr) CancelSynchronousIo(main_thread);
+        }
+        return TRUE;
+    }
     // The program ends from its next wait; one busy elsewhere still gives
     // the console back before Windows ends it.
     Sleep(close_grace_ms);
@@ -42,12 +56,11 @@ BOOL WINAPI control_handler(DWORD event) {
     ExitProcess(ended_by_close);
 }
 
-}  // namespace
-
 bool control_note_event(DWORD event) {
     switch (event) {
         case CTRL_C_EVENT:
         case CTRL_BREAK_EVENT:
+            if (break_taken != nullptr) ResetEvent(break_taken);
             break_requested = true;
             wake_main_thread();
             return true;
@@ -64,6 +77,7 @@ bool control_note_event(DWORD event) {
 
 void control_install() {
     wake_event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    break_taken = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &main_thread, 0,
                     FALSE, DUPLICATE_SAME_ACCESS);
     SetConsoleCtrlHandler(control_handler, TRUE);
@@ -79,7 +93,10 @@ void control_act() {
 
 bool control_break_pending(bool take) {
     if (!break_requested) return false;
-    if (take) break_requested = false;
+    if (take) {
+        break_requested = false;
+        SetEvent(break_taken);
+    }
     return true;
 }
 

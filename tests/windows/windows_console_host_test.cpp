@@ -4,7 +4,6 @@
 // written into the console's input and read back through the host.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <string>
 #include <thread>
 
@@ -92,16 +91,8 @@ TEST_F(WindowsConsoleHost, KeyEventsBecomePcKeysInOrder) {
 }
 
 TEST_F(WindowsConsoleHost, ABreakEndsTheWaitForAKey) {
-    std::atomic<bool> done{false};
-    std::thread handler([&] {
-        // Until the wait has given the break back.
-        while (!done) {
-            control_note_event(CTRL_BREAK_EVENT);
-            WaitForSingleObject(GetCurrentThread(), 50);
-        }
-    });
+    std::thread handler([] { control_handler(CTRL_BREAK_EVENT); });
     PcKey k = keyboard_read_key();
-    done = true;
     handler.join();
     EXPECT_EQ(hex(k), "00 00");
 }

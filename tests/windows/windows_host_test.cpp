@@ -3,7 +3,6 @@
 // shutdown events) and the byte rules of redirected input on real handles.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <string>
 #include <thread>
 
@@ -66,17 +65,10 @@ TEST(WindowsHostControl, BreakEndsABlockingReadOfAPipe) {
     ASSERT_TRUE(CreatePipe(&read_end, &write_end, nullptr, 0));
     SetStdHandle(STD_INPUT_HANDLE, read_end);
     start_host_parts();
-    // The handler's thread comes while the read waits for bytes no one writes;
-    // until the read gives the break, it asks again.
-    std::atomic<bool> done{false};
-    std::thread handler([&] {
-        while (!done) {
-            control_note_event(CTRL_BREAK_EVENT);
-            WaitForSingleObject(GetCurrentThread(), 50);
-        }
-    });
+    // The handler's thread comes while the read waits for bytes no one
+    // writes, or just before it begins.
+    std::thread handler([] { control_handler(CTRL_BREAK_EVENT); });
     StdinByte read = stdin_read_byte();
-    done = true;
     handler.join();
     EXPECT_EQ(read.kind, StdinByte::break_requested);
     CloseHandle(write_end);
