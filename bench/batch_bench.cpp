@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "system_calls.h"
+
 namespace {
 
 struct RunResult {
@@ -51,15 +53,7 @@ std::string path_in_scratch(const std::string& name) {
 // Anonymous memory is the program's own; file pages (libc, the binary) vary
 // a little from run to run with the page cache.
 void read_memory(pid_t pid, RunResult& r) {
-    std::string path = "/proc/" + std::to_string(pid) + "/status";
-    FILE* status = std::fopen(path.c_str(), "r");
-    if (status == nullptr) return;
-    char line[256];
-    while (std::fgets(line, sizeof line, status) != nullptr) {
-        if (std::strncmp(line, "VmHWM:", 6) == 0) r.max_rss_kb = std::atol(line + 6);
-        if (std::strncmp(line, "RssAnon:", 8) == 0) r.anon_kb = std::atol(line + 8);
-    }
-    std::fclose(status);
+    vorline::support::process_memory(pid, r.max_rss_kb, r.anon_kb);
 }
 
 RunResult run(const std::string& program, const std::string& input, const std::string& output) {

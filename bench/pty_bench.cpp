@@ -8,7 +8,6 @@
 // and poll between a key and its echo, and no test framework to link.
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,11 +17,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "system_calls.h"
 
 namespace {
 
@@ -109,9 +108,9 @@ void start(Child& c, const std::vector<std::string>& argv) {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    c.pid = forkpty(&c.master, nullptr, nullptr, &size);
+    c.pid = vorline::support::fork_pty(c.master, &size);
     if (c.pid < 0) {
-        std::perror("forkpty");
+        std::perror("fork_pty");
         std::exit(1);
     }
     if (c.pid == 0) {
@@ -242,16 +241,7 @@ struct CpuUse {
 
 CpuUse cpu_use(pid_t pid) {
     CpuUse use;
-    std::ifstream sched("/proc/" + std::to_string(pid) + "/schedstat");
-    sched >> use.ns;
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with("voluntary_ctxt_switches:") ||
-            line.starts_with("nonvoluntary_ctxt_switches:")) {
-            use.switches += std::atol(line.substr(line.find(':') + 1).c_str());
-        }
-    }
+    vorline::support::process_cpu_use(pid, use.ns, use.switches);
     return use;
 }
 

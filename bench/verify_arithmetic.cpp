@@ -3,9 +3,13 @@
 // that machines without one can compare their figures.
 //
 //   verify_arithmetic [--software-only] [--threads N] [--all-pairs]
+//                     [--wis FIRST..LAST] [--stride N]
 //
 // --all-pairs checks compute_derived_values itself on every pair, not a
 // spread of them: its integer shortcut must agree everywhere.
+// --wis and --stride take every Nth wis from FIRST to LAST (each with every
+// int): a sample whose checksums any machine can compare in seconds. The
+// exhaustive run, the default, takes minutes even on the x87.
 
 #include <algorithm>
 #include <atomic>
@@ -22,6 +26,7 @@
 
 #include "calculator/derived_values.h"
 #include "platform/real_number.h"
+#include "platform/wide_division.h"
 #include "verify_x87.h"
 
 namespace {
@@ -90,7 +95,7 @@ struct Tally {
 
 constexpr size_t mismatches_shown = 10;
 
-void note_mismatch(Tally& tally, const Mismatch& mismatch) {
+[[maybe_unused]] void note_mismatch(Tally& tally, const Mismatch& mismatch) {
     ++tally.mismatches;
     if (tally.first_mismatches.size() < mismatches_shown) {
         tally.first_mismatches.push_back(mismatch);
@@ -109,7 +114,7 @@ long double as_long_double(Real x) {
 }
 #endif
 
-Tables build_tables(bool use_x87, uint64_t& partial_mismatches) {
+Tables build_tables([[maybe_unused]] bool use_x87, uint64_t& partial_mismatches) {
     Tables tables;
     partial_mismatches = 0;
 #ifdef VERIFY_HAVE_X87
@@ -145,9 +150,11 @@ Tables build_tables(bool use_x87, uint64_t& partial_mismatches) {
     return tables;
 }
 
-// All pairs with wis in [first, last).
-void check_wis_range(const Tables& tables, bool use_x87, int first, int last, Tally& tally) {
-    for (int wis_index = first; wis_index < last; ++wis_index) {
+// All pairs with wis at the positions [first, last) of the selection.
+void check_wis_range(const Tables& tables, [[maybe_unused]] bool use_x87,
+                     const std::vector<int>& selection, size_t first, size_t last, Tally& tally) {
+    for (size_t position = first; position < last; ++position) {
+        const int wis_index = selection[position];
         Real x[value_count];
         for (int f = 0; f < value_count; ++f) x[f] = tables.x[f][wis_index];
         for (int int_index = 0; int_index < score_count; ++int_index) {
@@ -178,37 +185,41 @@ void check_wis_range(const Tables& tables, bool use_x87, int first, int last, Ta
     }
 }
 
-void run_worker(const Tables& tables, bool use_x87, std::atomic<int>& next_wis, Tally& tally) {
+void run_worker(const Tables& tables, bool use_x87, const std::vector<int>& selection,
+                std::atomic<size_t>& next_wis, Tally& tally) {
 #ifdef VERIFY_HAVE_X87
     if (use_x87) {
         verify::x87_set_control_word();
         verify::x87_clear_exceptions();
     }
 #endif
-    constexpr int chunk = 64;
+    constexpr size_t chunk = 64;
     for (;;) {
-        int first = next_wis.fetch_add(chunk);
-        if (first >= score_count) break;
-        check_wis_range(tables, use_x87, first, std::min(first + chunk, score_count), tally);
+        size_t first = next_wis.fetch_add(chunk);
+        if (first >= selection.size()) break;
+        check_wis_range(tables, use_x87, selection, first,
+                        std::min(first + chunk, selection.size()), tally);
     }
 #ifdef VERIFY_HAVE_X87
     if (use_x87) tally.x87_faulted = verify::x87_faulted();
 #endif
 }
 
-// compute_derived_values itself against the tables, on every wis and a
-// spread of int values (every one with step 1), so that its constants and
-// steps are covered too.
-uint64_t cross_check_formulas(const Tables& tables, unsigned threads, int step, uint64_t& pairs) {
+// compute_derived_values itself against the tables, on every selected wis
+// and a spread of int values (every one with step 1), so that its constants
+// and steps are covered too.
+uint64_t cross_check_formulas(const Tables& tables, const std::vector<int>& selection,
+                              unsigned threads, int step, uint64_t& pairs) {
     std::atomic<uint64_t> differences{0};
     std::atomic<uint64_t> checked{0};
-    std::atomic<int> next_wis{0};
+    std::atomic<size_t> next_wis{0};
     std::vector<std::thread> workers;
     for (unsigned t = 0; t < threads; ++t) {
         workers.emplace_back([&] {
             uint64_t local_differences = 0;
             uint64_t local_checked = 0;
-            for (int wis_index; (wis_index = next_wis.fetch_add(1)) < score_count;) {
+            for (size_t position; (position = next_wis.fetch_add(1)) < selection.size();) {
+                const int wis_index = selection[position];
                 for (int int_index = 0; int_index < score_count; int_index += step) {
                     vorline::DerivedValues values =
                         vorline::compute_derived_values(score(wis_index), score(int_index));
@@ -232,6 +243,20 @@ uint64_t cross_check_formulas(const Tables& tables, unsigned threads, int step, 
     return differences;
 }
 
+// "FIRST..LAST" as two scores, FIRST <= LAST.
+bool parse_wis_range(const char* text, int& first, int& last) {
+    char* end = nullptr;
+    long low = std::strtol(text, &end, 10);
+    if (end == text || std::strncmp(end, "..", 2) != 0) return false;
+    const char* rest = end + 2;
+    long high = std::strtol(rest, &end, 10);
+    if (end == rest || *end != '\0') return false;
+    if (low < INT16_MIN || high > INT16_MAX || low > high) return false;
+    first = static_cast<int>(low);
+    last = static_cast<int>(high);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -242,30 +267,46 @@ int main(int argc, char** argv) {
 #endif
     unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     int cross_step = 251;
-    for (int i = 1; i < argc; ++i) {
+    int wis_first = INT16_MIN;
+    int wis_last = INT16_MAX;
+    int wis_stride = 1;
+    bool usage = false;
+    for (int i = 1; i < argc && !usage; ++i) {
         if (std::strcmp(argv[i], "--software-only") == 0) {
             use_x87 = false;
         } else if (std::strcmp(argv[i], "--all-pairs") == 0) {
             cross_step = 1;
         } else if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc) {
             threads = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
+        } else if (std::strcmp(argv[i], "--wis") == 0 && i + 1 < argc) {
+            usage = !parse_wis_range(argv[++i], wis_first, wis_last);
+        } else if (std::strcmp(argv[i], "--stride") == 0 && i + 1 < argc) {
+            wis_stride = std::atoi(argv[++i]);
+            usage = wis_stride < 1;
         } else {
-            std::fprintf(stderr, "usage: %s [--software-only] [--threads N] [--all-pairs]\n",
-                         argv[0]);
-            return 2;
+            usage = true;
         }
     }
+    if (usage) {
+        std::fprintf(stderr,
+                     "usage: %s [--software-only] [--threads N] [--all-pairs]\n"
+                     "       [--wis FIRST..LAST] [--stride N]\n",
+                     argv[0]);
+        return 2;
+    }
+    std::vector<int> selection;
+    for (int wis = wis_first; wis <= wis_last; wis += wis_stride) selection.push_back(wis + 32768);
 
     auto start = std::chrono::steady_clock::now();
     uint64_t partial_mismatches = 0;
     Tables tables = build_tables(use_x87, partial_mismatches);
 
     std::vector<Tally> tallies(threads);
-    std::atomic<int> next_wis{0};
+    std::atomic<size_t> next_wis{0};
     std::vector<std::thread> workers;
     for (unsigned t = 0; t < threads; ++t) {
-        workers.emplace_back(run_worker, std::cref(tables), use_x87, std::ref(next_wis),
-                             std::ref(tallies[t]));
+        workers.emplace_back(run_worker, std::cref(tables), use_x87, std::cref(selection),
+                             std::ref(next_wis), std::ref(tallies[t]));
     }
     for (std::thread& worker : workers) worker.join();
 
@@ -289,7 +330,8 @@ int main(int argc, char** argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     uint64_t cross_pairs = 0;
-    uint64_t cross_differences = cross_check_formulas(tables, threads, cross_step, cross_pairs);
+    uint64_t cross_differences =
+        cross_check_formulas(tables, selection, threads, cross_step, cross_pairs);
 
 #ifdef VERIFY_HAVE_X87
     if (use_x87) {
@@ -297,6 +339,9 @@ int main(int argc, char** argv) {
     }
 #endif
     if (!use_x87) std::printf("reference: none (software only)\n");
+    std::printf("wide division: %s\n",
+                vorline::divide_wide_is_portable ? "portable" : "one machine instruction");
+    std::printf("wis: %d .. %d, stride %d\n", wis_first, wis_last, wis_stride);
     std::printf("pairs checked: %" PRIu64 "\n", total.pairs);
     if (use_x87) {
         std::printf("mismatches: %" PRIu64 "\n", total.mismatches);

@@ -39,8 +39,18 @@ constexpr uint64_t divide_wide_portable(uint64_t high, uint64_t divisor, uint64_
     return (q1 << 32) | q0;
 }
 
+// VORLINE_PORTABLE_DIVISION takes the portable path on x86-64 too, so that
+// the x87 there can check the steps every other machine takes.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && \
+    !defined(VORLINE_PORTABLE_DIVISION)
+constexpr bool divide_wide_is_portable = false;
+#else
+constexpr bool divide_wide_is_portable = true;
+#endif
+
 inline uint64_t divide_wide(uint64_t high, uint64_t divisor, uint64_t& remainder) {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && \
+    !defined(VORLINE_PORTABLE_DIVISION)
     // One divq: the quotient fits because high < divisor, so it cannot fault.
     uint64_t quotient = 0;
     asm("divq %[divisor]"

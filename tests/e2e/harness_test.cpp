@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "pty_terminal.h"
+#include "system_calls.h"
 
 namespace vorline::e2e {
 namespace {
@@ -250,8 +251,8 @@ TEST(Harness, StdinFromAFile) {
 TEST(Harness, PipesSeeEndOfFileBecauseNoDescriptorLeaks) {
     int input[2];
     int output[2];
-    ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
-    ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+    ASSERT_EQ(support::pipe_cloexec(input), 0);
+    ASSERT_EQ(support::pipe_cloexec(output), 0);
     PtyTerminal t;
     PtyOptions options = shell("tr a-z A-Z");
     options.stdin_fd = input[0];

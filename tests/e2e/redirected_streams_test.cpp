@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "pty_terminal.h"
+#include "system_calls.h"
 
 namespace vorline::e2e {
 namespace {
@@ -95,9 +96,9 @@ void set_nonblocking(int fd) {
 bool spawn(Child& child, const Launch& launch, std::string& error) {
     signal(SIGPIPE, SIG_IGN);  // a child that has ended must not end the test
     int in_pipe[2] = {-1, -1}, out_pipe[2] = {-1, -1}, err_pipe[2] = {-1, -1};
-    if ((launch.stdin_fd == use_pipe && pipe2(in_pipe, O_CLOEXEC) != 0) ||
-        (launch.stdout_fd == use_pipe && pipe2(out_pipe, O_CLOEXEC) != 0) ||
-        pipe2(err_pipe, O_CLOEXEC) != 0) {
+    if ((launch.stdin_fd == use_pipe && support::pipe_cloexec(in_pipe) != 0) ||
+        (launch.stdout_fd == use_pipe && support::pipe_cloexec(out_pipe) != 0) ||
+        support::pipe_cloexec(err_pipe) != 0) {
         error = std::string("pipe: ") + strerror(errno);
         return false;
     }
@@ -453,7 +454,7 @@ TEST(RedirectedStreams, OutputThatCannotBeWritten) {
     int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
     ASSERT_GE(full, 0);
     int broken[2];
-    ASSERT_EQ(pipe2(broken, O_CLOEXEC), 0);
+    ASSERT_EQ(support::pipe_cloexec(broken), 0);
     close(broken[0]);
     struct Case {
         const char* name;
@@ -529,7 +530,7 @@ TEST(RedirectedStreams, GigabyteWithoutLineEndKeepsMemoryFlat) {
     EXPECT_EQ(check.other_bytes_in_bells, 0u);
     EXPECT_EQ(check.total, prompt.size() + bells + report.size());
     // Kilobytes; a program that kept its input would need a gigabyte.
-    EXPECT_LT(r.usage.ru_maxrss, 32 * 1024);
+    EXPECT_LT(support::max_rss_kilobytes(r.usage), 32 * 1024);
 }
 
 }  // namespace

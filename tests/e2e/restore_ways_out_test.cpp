@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "pty_terminal.h"
+#include "system_calls.h"
 
 namespace vorline::e2e {
 namespace {
@@ -33,7 +33,7 @@ termios fresh_pty_termios() {
     int master = -1;
     int slave = -1;
     termios t{};
-    if (openpty(&master, &slave, nullptr, nullptr, nullptr) == 0) {
+    if (support::open_pty(master, slave, nullptr, nullptr) == 0) {
         tcgetattr(slave, &t);
         close(master);
         close(slave);
@@ -53,38 +53,6 @@ termios altered_termios() {
     t.c_cc[VERASE] = 0x08;
     t.c_cc[VINTR] = 0x18;
     return t;
-}
-
-// The fields of /proc/<pid>/stat after the command name, from the state on.
-std::vector<std::string> process_stat(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    auto close_paren = line.rfind(')');
-    std::vector<std::string> fields;
-    if (close_paren == std::string::npos) return fields;
-    std::istringstream rest(line.substr(close_paren + 1));
-    for (std::string field; rest >> field;) fields.push_back(field);
-    return fields;
-}
-
-char process_state(pid_t pid) {
-    auto fields = process_stat(pid);
-    return fields.empty() ? '?' : fields[0][0];
-}
-
-// A zombie's wait status (the stat file's 52nd field), -1 when unknown.
-int zombie_wait_status(pid_t pid) {
-    auto fields = process_stat(pid);
-    return fields.size() > 49 && fields[0] == "Z" ? std::stoi(fields[49]) : -1;
-}
-
-pid_t only_child_of(pid_t pid) {
-    std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
-                           "/children");
-    pid_t child = -1;
-    children >> child;
-    return child;
 }
 
 // Writes straight into the emulator what shows its modes, and reads them back:
@@ -161,13 +129,13 @@ void hang_up(PtyTerminal& t) {
 }
 
 bool wait_gone(PtyTerminal& t) {
-    pollfd fd{t.pidfd, POLLIN, 0};
-    if (t.pidfd >= 0) poll(&fd, 1, default_timeout_ms);
+    pollfd fd{t.exit_descriptor, POLLIN, 0};
+    if (t.exit_descriptor >= 0) poll(&fd, 1, default_timeout_ms);
     return pty_wait_exit(t, 1000);
 }
 
 void send_signal(ProgramRun& r, int sig) {
-    r.t.keys_sent.push_back(std::string("<") + sigabbrev_np(sig) + ">");
+    r.t.keys_sent.push_back("<" + support::signal_name(sig) + ">");
     kill(r.program, sig);
 }
 
@@ -187,8 +155,9 @@ void stop_and_continue(ProgramRun& r) {
     pty_type(r.t, "12");
     PTY_ASSERT(r.t, pty_wait_text(r.t, first_prompt + "12"));
     kill(r.program, SIGTSTP);
-    PTY_ASSERT(r.t,
-               pty_wait_until(r.t, [&](PtyTerminal&) { return process_state(r.program) == 'T'; }));
+    PTY_ASSERT(r.t, pty_wait_until(r.t, [&](PtyTerminal&) {
+                   return support::process_state(r.program) == 'T';
+               }));
     // What it wrote before stopping may still wait in the pty.
     pty_pump(r.t, 0);
     termios stopped{};
@@ -218,7 +187,8 @@ void killed_while_stopped(ProgramRun& r) {
     // The job shell stops itself once the program has stopped, so it cannot
     // reap the program before its status is read.
     PTY_ASSERT(r.t, pty_wait_until(r.t, [&](PtyTerminal& t) {
-                   return process_state(r.program) == 'T' && process_state(t.pid) == 'T';
+                   return support::process_state(r.program) == 'T' &&
+                          support::process_state(t.pid) == 'T';
                }));
     pty_pump(r.t, 0);  // what it wrote before stopping
     size_t given_back_at = r.t.output.size();
@@ -226,7 +196,7 @@ void killed_while_stopped(ProgramRun& r) {
     send_signal(r, SIGCONT);
     int status = -1;
     PTY_ASSERT(r.t, pty_wait_until(r.t, [&](PtyTerminal&) {
-                   status = zombie_wait_status(r.program);
+                   status = support::zombie_wait_status(r.program);
                    return status != -1;
                }));
     PTY_EXPECT(r.t, WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
@@ -240,11 +210,12 @@ void killed_while_stopped(ProgramRun& r) {
 void gone_while_stopped(ProgramRun& r) {
     send_signal(r, SIGTSTP);
     PTY_ASSERT(r.t, pty_wait_until(r.t, [&](PtyTerminal& t) {
-                   return process_state(r.program) == 'T' && process_state(t.pid) == 'T';
+                   return support::process_state(r.program) == 'T' &&
+                          support::process_state(t.pid) == 'T';
                }));
     hang_up(r.t);
     PTY_ASSERT(r.t, pty_wait_until(r.t, [&](PtyTerminal&) {
-                   char state = process_state(r.program);
+                   char state = support::process_state(r.program);
                    return state == 'Z' || state == '?';
                }));
 }
@@ -366,7 +337,7 @@ void each_way_out(const char* state, const std::optional<termios>& settings) {
         }
         if (way.launch == Launch::job_shell || way.launch == Launch::stopping_job_shell) {
             PTY_ASSERT(r.t, pty_wait_until(r.t, [&](PtyTerminal& t) {
-                           r.program = only_child_of(t.pid);
+                           r.program = support::only_child_of(t.pid);
                            return r.program > 0;
                        }));
         }

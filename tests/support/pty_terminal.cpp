@@ -2,15 +2,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
-#include <utmp.h>
 #include <vterm.h>
 
 #include <algorithm>
@@ -20,6 +17,8 @@
 #include <fstream>
 #include <span>
 #include <sstream>
+
+#include "system_calls.h"
 
 extern char** environ;
 
@@ -207,9 +206,9 @@ void reap(PtyTerminal& t, bool block) {
     t.exit_status = exit;
     t.usage = usage;
     t.termios_after_valid = tcgetattr(t.master, &t.termios_after) == 0;
-    if (t.pidfd >= 0) {
-        close(t.pidfd);
-        t.pidfd = -1;
+    if (t.exit_descriptor >= 0) {
+        close(t.exit_descriptor);
+        t.exit_descriptor = -1;
     }
     drain(t);
 }
@@ -371,7 +370,7 @@ PtyTerminal::~PtyTerminal() {
         kill(pid, SIGKILL);
         reap(*this, true);
     }
-    if (pidfd >= 0) close(pidfd);
+    if (exit_descriptor >= 0) close(exit_descriptor);
     if (master >= 0) close(master);
     if (vt != nullptr) vterm_free(vt);
 }
@@ -418,9 +417,9 @@ bool pty_start(PtyTerminal& t, const PtyOptions& options) {
     termios initial{};
     if (options.initial_termios) initial = *options.initial_termios;
     int slave = -1;
-    if (openpty(&t.master, &slave, nullptr, options.initial_termios ? &initial : nullptr, &ws) !=
+    if (support::open_pty(t.master, slave, options.initial_termios ? &initial : nullptr, &ws) !=
         0) {
-        t.error = std::string("openpty: ") + std::strerror(errno);
+        t.error = std::string("pty: ") + std::strerror(errno);
         return false;
     }
     fcntl(t.master, F_SETFD, FD_CLOEXEC);
@@ -429,8 +428,8 @@ bool pty_start(PtyTerminal& t, const PtyOptions& options) {
 
     // Reports a failed exec; closes by itself on a successful one.
     int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) {
-        t.error = std::string("pipe2: ") + std::strerror(errno);
+    if (support::pipe_cloexec(report) != 0) {
+        t.error = std::string("pipe: ") + std::strerror(errno);
         close(slave);
         return false;
     }
@@ -449,7 +448,7 @@ bool pty_start(PtyTerminal& t, const PtyOptions& options) {
     if (pid == 0) {
         // Only async-signal-safe calls from here on.
         int failure = 0;
-        if (login_tty(slave) != 0) failure = errno;
+        if (support::make_controlling_terminal(slave) != 0) failure = errno;
         if (failure == 0 && options.stdin_fd >= 0 && dup2(options.stdin_fd, 0) < 0) failure = errno;
         if (failure == 0 && options.stdout_fd >= 0 && dup2(options.stdout_fd, 1) < 0)
             failure = errno;
@@ -462,8 +461,7 @@ bool pty_start(PtyTerminal& t, const PtyOptions& options) {
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
         // The test's other descriptors (pipe ends above all) must not leak.
-        if (report[1] > 3) close_range(3, static_cast<unsigned>(report[1]) - 1, 0);
-        close_range(static_cast<unsigned>(report[1]) + 1, ~0u, 0);
+        support::close_descriptors_except(report[1]);
         if (failure == 0) {
             execve(program.c_str(), argv.data(), envp.data());
             failure = errno;
@@ -487,7 +485,7 @@ bool pty_start(PtyTerminal& t, const PtyOptions& options) {
         return false;
     }
     fcntl(t.master, F_SETFL, fcntl(t.master, F_GETFL) | O_NONBLOCK);
-    t.pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    t.exit_descriptor = support::process_exit_descriptor(pid);
     return true;
 }
 
@@ -703,9 +701,9 @@ size_t pty_pump(PtyTerminal& t, int timeout_ms) {
     pollfd fds[2];
     nfds_t n = 0;
     if (!t.master_closed) fds[n++] = pollfd{t.master, POLLIN, 0};
-    if (t.pidfd >= 0 && child_alive(t)) fds[n++] = pollfd{t.pidfd, POLLIN, 0};
-    // Without a pidfd an exit can only be noticed by asking again.
-    if (t.pidfd < 0 && child_alive(t)) timeout_ms = std::min(timeout_ms, 10);
+    if (t.exit_descriptor >= 0 && child_alive(t)) fds[n++] = pollfd{t.exit_descriptor, POLLIN, 0};
+    // Without an exit descriptor an exit can only be noticed by asking again.
+    if (t.exit_descriptor < 0 && child_alive(t)) timeout_ms = std::min(timeout_ms, 10);
     if (n > 0 && timeout_ms > 0) {
         int r;
         do {

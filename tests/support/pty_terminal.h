@@ -62,7 +62,7 @@ struct PtyTerminal {
 
     pid_t pid = -1;
     int master = -1;
-    int pidfd = -1;
+    int exit_descriptor = -1;    // readable once the child has ended; -1 where none
     bool master_closed = false;  // the slave side is gone (EIO)
     std::optional<ExitStatus> exit_status;
     rusage usage{};  // of the reaped child
