@@ -3,6 +3,12 @@
 include(GNUInstallDirs)
 
 
+# The Windows build is packed as a zip of its own.
+if(VORLINE_HOST STREQUAL "windows")
+    include(${CMAKE_CURRENT_LIST_DIR}/WindowsPackaging.cmake)
+    return()
+endif()
+
 install(TARGETS vorline RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES doc/vorline.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -1,0 +1,85 @@
+// Redirected standard input, read in blocks.
+#include "platform/host.h"
+#include "platform/windows_backend.h"
+#include "platform/windows_error_kinds.h"
+
+namespace vorline {
+
+namespace {
+
+constexpr size_t input_capacity = 64 * 1024;
+
+struct RedirectedInput {
+    uint8_t bytes[input_capacity];
+    size_t count = 0;
+    size_t position = 0;
+    bool disk_file = false;  // its offset can be given back at the end
+    bool pipe = false;
+};
+
+RedirectedInput input;
+
+bool pipe_empty() {
+    DWORD available = 0;
+    return PeekNamedPipe(windows_console.input, nullptr, 0, nullptr, &available, nullptr) &&
+           available == 0;
+}
+
+StdinByte refill() {
+    stream_flush();
+    for (;;) {
+        control_act();
+        if (control_break_pending(true)) return {StdinByte::break_requested, 0, HostError::none};
+        // The screen shows what is there before the program sits waiting.
+        if (input.pipe && pipe_empty()) screen_present();
+        DWORD n = 0;
+        if (ReadFile(windows_console.input, input.bytes, input_capacity, &n, nullptr)) {
+            if (n == 0) return {StdinByte::end, 0, HostError::none};
+            input.count = n;
+            input.position = 1;
+            return {StdinByte::byte, input.bytes[0], HostError::none};
+        }
+        DWORD error = GetLastError();
+        switch (error) {
+            case windows_errors::broken_pipe:
+            case windows_errors::handle_eof:
+                return {StdinByte::end, 0, HostError::none};
+            case windows_errors::operation_aborted:
+                continue;  // a control event cut the read short
+            default:
+                return {StdinByte::failed, 0, host_error_for_windows_code(error)};
+        }
+    }
+}
+
+}  // namespace
+
+void stdin_start() {
+    DWORD type = GetFileType(windows_console.input);
+    input.disk_file = type == FILE_TYPE_DISK;
+    input.pipe = type == FILE_TYPE_PIPE;
+}
+
+StdinByte stdin_read_byte() {
+    if (control_break_pending(true)) [[unlikely]] {
+        return {StdinByte::break_requested, 0, HostError::none};
+    }
+    if (input.position < input.count) {
+        return {StdinByte::byte, input.bytes[input.position++], HostError::none};
+    }
+    input.count = 0;
+    input.position = 0;
+    return refill();
+}
+
+void stdin_return_unread() {
+    size_t unread = input.count - input.position;
+    if (!input.disk_file || unread == 0) return;
+    LARGE_INTEGER back{};
+    back.QuadPart = -static_cast<LONGLONG>(unread);
+    if (SetFilePointerEx(windows_console.input, back, nullptr, FILE_CURRENT)) {
+        input.count = input.position;
+    }
+}
+
+}  // namespace vorline
