@@ -1,7 +1,13 @@
 # Sourced by the test scripts. need_packages P...: installs the Debian
 # packages that are missing when run as root; otherwise names them with the
-# one apt-get line and exits non-zero.
+# one apt-get line and exits non-zero. With VORLINE_LIST_PACKAGES set, the
+# script only prints what it needs and ends there, so that scripts/test can
+# ask for everything at once.
 need_packages() {
+    if [ -n "${VORLINE_LIST_PACKAGES:-}" ]; then
+        echo "$@"
+        exit 0
+    fi
     missing=""
     for package in "$@"; do
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed"; then
