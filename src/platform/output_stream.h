@@ -1,0 +1,24 @@
+// The standard output stream's buffer, for the hosts that write it to a real
+// handle: bytes gather here and go out in large writes, before every wait
+// for input and at every end. stream_write_byte and stream_write of host.h
+// are defined here; the host writes the buffer out.
+#pragma once
+
+#include <cstddef>
+
+namespace vorline {
+
+constexpr size_t stream_capacity = 64 * 1024;
+
+struct OutputStream {
+    char bytes[stream_capacity];
+    size_t count = 0;
+};
+
+extern OutputStream output_stream;
+
+// Defined by the host: the buffer is full, write it out. It leaves the buffer
+// empty (what cannot be written is lost, as DOS lost it on a full disk).
+void output_stream_full();
+
+}  // namespace vorline
