@@ -6,7 +6,6 @@
 
 #include "platform/host.h"
 #include "platform/key_characters.h"
-#include "platform/key_decoder.h"
 #include "platform/text_screen.h"
 
 namespace vorline {

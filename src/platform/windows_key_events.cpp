@@ -1,7 +1,6 @@
 #include "platform/windows_key_events.h"
 
 #include "platform/key_characters.h"
-#include "platform/key_decoder.h"
 
 namespace vorline {
 
