@@ -84,17 +84,6 @@ void present(bool bell, bool follow_cursor = true) {
     update_restore_bytes();
 }
 
-bool screen_untouched() {
-    if (text_screen.cursor_row != 0 || text_screen.cursor_column != 0) return false;
-    for (int row = 0; row < text_screen.rows; ++row) {
-        for (int column = 0; column < text_screen.columns; ++column) {
-            const ScreenCell& cell = text_screen.cells[row][column];
-            if (cell.character != ' ' || cell.attribute != 0x07) return false;
-        }
-    }
-    return true;
-}
-
 // The user's character set, read without making it the process's locale:
 // nothing else in the program should change with it.
 bool user_codeset_is_utf8() {
@@ -123,8 +112,9 @@ void draw_start() {
     line_renderer_start(drawing.lines, profile.utf8);
     // Lines once written stay: what a clear or a scroll takes away is
     // written before it goes.
-    if (posix_terminal.line_mode) screen_set_erase_hook([] { present(false, false); });
-    set_screen_scroll_listener(note_scroll);
+    ScreenListener listener{.scrolled = note_scroll};
+    if (posix_terminal.line_mode) listener.before_erase = [] { present(false, false); };
+    set_screen_listener(listener);
     drawing.frame.reserve(16 * 1024);
     drawing.restore.reserve(128);
 }

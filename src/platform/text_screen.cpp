@@ -11,12 +11,11 @@ namespace vorline {
 TextScreen text_screen;
 
 namespace {
-ScreenEraseHook erase_hook = nullptr;
-ScreenScrollListener scroll_listener = nullptr;
+ScreenListener listener;
 }  // namespace
 
-void screen_set_erase_hook(ScreenEraseHook hook) {
-    erase_hook = hook;
+void set_screen_listener(const ScreenListener& to) {
+    listener = to;
 }
 
 void screen_reset(int rows, int columns) {
@@ -54,24 +53,32 @@ static void fill_cells(int top, int left, int bottom, int right, uint8_t charact
 
 void screen_fill(int top, int left, int bottom, int right, uint8_t character, uint8_t attribute) {
     if (top > bottom || left > right) return;
-    if (erase_hook != nullptr) erase_hook();
+    if (listener.before_erase != nullptr) listener.before_erase();
     fill_cells(top, left, bottom, right, character, attribute);
-}
-
-void set_screen_scroll_listener(ScreenScrollListener listener) {
-    scroll_listener = listener;
 }
 
 void screen_scroll_up(int top, int left, int bottom, int right, uint8_t fill_attribute) {
     if (top > bottom || left > right) return;
-    if (erase_hook != nullptr) erase_hook();
+    if (listener.before_erase != nullptr) listener.before_erase();
     for (int row = top; row < bottom; ++row) {
         for (int column = left; column <= right; ++column) {
             text_screen.cells[row][column] = text_screen.cells[row + 1][column];
         }
     }
     fill_cells(bottom, left, bottom, right, ' ', fill_attribute);
-    if (top < bottom && scroll_listener != nullptr) scroll_listener(top, left, bottom, right);
+    if (top < bottom && listener.scrolled != nullptr) listener.scrolled(top, left, bottom, right);
+}
+
+bool screen_untouched() {
+    const TextScreen& s = text_screen;
+    if (s.cursor_row != 0 || s.cursor_column != 0) return false;
+    for (int row = 0; row < s.rows; ++row) {
+        for (int column = 0; column < s.columns; ++column) {
+            const ScreenCell& cell = s.cells[row][column];
+            if (cell.character != ' ' || cell.attribute != 0x07) return false;
+        }
+    }
+    return true;
 }
 
 void screen_set_cursor(int row, int column) {

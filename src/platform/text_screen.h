@@ -29,11 +29,6 @@ struct TextScreen {
 
 extern TextScreen text_screen;
 
-// Called before a fill or a scroll takes cells off the screen, so a terminal
-// that keeps what it was shown (lines of text) gets them first.
-using ScreenEraseHook = void (*)();
-void screen_set_erase_hook(ScreenEraseHook hook);
-
 // Rectangles are 0-based and inclusive.
 void screen_reset(int rows, int columns);
 void screen_fill(int top, int left, int bottom, int right, uint8_t character, uint8_t attribute);
@@ -41,11 +36,20 @@ void screen_scroll_up(int top, int left, int bottom, int right, uint8_t fill_att
 void screen_set_cursor(int row, int column);
 void screen_set_cursor_shape(CursorShape shape);
 
-// Told of every scroll that moves rows, for whoever draws the screen: a
-// terminal can scroll its own rows rather than draw them again. nullptr: no
-// one listens.
-using ScreenScrollListener = void (*)(int top, int left, int bottom, int right);
-void set_screen_scroll_listener(ScreenScrollListener listener);
+// Whoever draws the screen hears here what a comparison of cells cannot
+// show. An empty member: no one listens for it.
+struct ScreenListener {
+    // Before a fill or a scroll takes cells off the screen, so a terminal
+    // that keeps what it was shown (lines of text) gets them first.
+    void (*before_erase)() = nullptr;
+    // After every scroll that moves rows: a terminal can scroll its own rows
+    // rather than draw them again.
+    void (*scrolled)(int top, int left, int bottom, int right) = nullptr;
+};
+void set_screen_listener(const ScreenListener& listener);
+
+// True while the screen is as screen_reset left it: blank, cursor at home.
+bool screen_untouched();
 
 // The BIOS teletype: writes at the hardware cursor, acts on 7, 8, 10 and 13,
 // wraps at the right edge and scrolls the whole screen at the bottom.

@@ -127,17 +127,6 @@ void present(bool bell) {
     }
 }
 
-bool screen_untouched() {
-    if (text_screen.cursor_row != 0 || text_screen.cursor_column != 0) return false;
-    for (int row = 0; row < text_screen.rows; ++row) {
-        for (int column = 0; column < text_screen.columns; ++column) {
-            const ScreenCell& cell = text_screen.cells[row][column];
-            if (cell.character != ' ' || cell.attribute != 0x07) return false;
-        }
-    }
-    return true;
-}
-
 void open_screen() {
     WindowsConsole& c = windows_console;
     if (c.console[1]) {

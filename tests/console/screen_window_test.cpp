@@ -35,11 +35,11 @@ struct ScrollsHeard {
     static inline std::vector<ScrollRecord> scrolls;
     ScrollsHeard() {
         scrolls.clear();
-        set_screen_scroll_listener([](int top, int left, int bottom, int right) {
+        set_screen_listener({.scrolled = [](int top, int left, int bottom, int right) {
             scrolls.push_back({top, left, bottom, right});
-        });
+        }});
     }
-    ~ScrollsHeard() { set_screen_scroll_listener(nullptr); }
+    ~ScrollsHeard() { set_screen_listener({}); }
 };
 
 TEST_F(WindowTest, LineEndAtWindowBottomScrollsAndLeavesTheKeyRow) {

@@ -25,17 +25,19 @@ struct LineRendererTest : ::testing::Test {
         screen_reset(25, 80);
         line_renderer_start(renderer, true);
         current = this;
-        screen_set_erase_hook([] {
-            line_render_frame(current->renderer, text_screen, false, current->before_erase);
-        });
-        set_screen_scroll_listener([](int top, int left, int bottom, int right) {
-            line_renderer_note_scroll(current->renderer, text_screen, top, left, bottom, right);
+        set_screen_listener({
+            .before_erase =
+                [] {
+                    line_render_frame(current->renderer, text_screen, false, current->before_erase);
+                },
+            .scrolled =
+                [](int top, int left, int bottom, int right) {
+                    line_renderer_note_scroll(current->renderer, text_screen, top, left, bottom,
+                                              right);
+                },
         });
     }
-    void TearDown() override {
-        screen_set_erase_hook(nullptr);
-        set_screen_scroll_listener(nullptr);
-    }
+    void TearDown() override { set_screen_listener({}); }
 
     // A frame at a wait, after those before erases since the last.
     std::string frame() {

@@ -119,14 +119,14 @@ struct RendererTest : ::testing::Test {
         renderer_start(renderer, profile, rows, columns);
         // The screen tells the renderer of its scrolls, as the host wires them.
         listening = &renderer;
-        set_screen_scroll_listener([](int top, int left, int bottom, int right) {
+        set_screen_listener({.scrolled = [](int top, int left, int bottom, int right) {
             renderer_note_scroll(*listening, text_screen, top, left, bottom, right);
-        });
+        }});
         emulator_open(emulator, emulator_rows > 0 ? emulator_rows : rows,
                       emulator_columns > 0 ? emulator_columns : columns, profile.utf8);
     }
     void TearDown() override {
-        set_screen_scroll_listener(nullptr);
+        set_screen_listener({});
         listening = nullptr;
         vterm_free(emulator.vt);
     }

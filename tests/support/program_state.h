@@ -25,8 +25,7 @@ inline void reset_program_state(const TestHostOptions& options = {}) {
     set_real_fault_handler(nullptr);
     set_error_report_handler(nullptr);
     set_break_report_handler(nullptr);
-    set_screen_scroll_listener(nullptr);
-    screen_set_erase_hook(nullptr);
+    set_screen_listener({});
     set_stream_fast_path(true);
 }
 
