@@ -53,6 +53,16 @@ bool wait_for_prompt(PtyTerminal& t, int row, std::string_view prompt,
         timeout_ms);
 }
 
+// The rows once the screen has settled, and the cursor as a last row: what
+// two programs' screens are compared by.
+std::vector<std::string> settled_screen(PtyTerminal& t) {
+    pty_settle(t);
+    std::vector<std::string> rows = pty_rows(t);
+    CursorPos cursor = pty_cursor(t);
+    rows.push_back("cursor " + std::to_string(cursor.row) + "," + std::to_string(cursor.column));
+    return rows;
+}
+
 class WindowsConsole : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -311,12 +321,7 @@ TEST_F(WindowsConsole, WindowSizesGiveTheLinuxScreen) {
         EXPECT_TRUE(pty_wait_until(t, [](PtyTerminal& x) {
             return pty_find(x, "Input q to exit").row > 0 && pty_cursor(x).column > 30;
         })) << pty_dump(t);
-        pty_settle(t);
-        std::vector<std::string> rows = pty_rows(t);
-        CursorPos cursor = pty_cursor(t);
-        rows.push_back("cursor " + std::to_string(cursor.row) + "," +
-                       std::to_string(cursor.column));
-        return rows;
+        return settled_screen(t);
     };
     PtyOptions linux_options;
     linux_options.argv = {VORLINE_BINARY};
@@ -346,12 +351,7 @@ TEST_F(WindowsConsole, AResizeRepaintsAsOnLinux) {
         EXPECT_TRUE(pty_wait_until(t, [](PtyTerminal& x) {
             return pty_find(x, "Input your wis: 123").row > 0;
         })) << pty_dump(t);
-        pty_settle(t);
-        std::vector<std::string> rows = pty_rows(t);
-        CursorPos cursor = pty_cursor(t);
-        rows.push_back("cursor " + std::to_string(cursor.row) + "," +
-                       std::to_string(cursor.column));
-        return rows;
+        return settled_screen(t);
     };
     PtyOptions linux_options;
     linux_options.argv = {VORLINE_BINARY};
