@@ -35,6 +35,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+# What Debian's policy adds to the tree in the package alone.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianPackage.cmake)
+set(CPACK_VORLINE_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
 
 # The package goes under /usr; the tarball holds the same tree (bin, share)
 # in one folder, to unpack wherever it is wanted.

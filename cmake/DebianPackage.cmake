@@ -1,0 +1,44 @@
+# Run by CPack on the staged tree before each package is made. The Debian
+# package gets what Debian's policy asks of every package: the manual page
+# compressed, the copyright file and the changelog. The tarball keeps the
+# tree that cmake --install gives.
+if(NOT CPACK_GENERATOR STREQUAL "DEB")
+    return()
+endif()
+
+set(root ${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX})
+set(doc ${root}/share/doc/vorline)
+
+# -n keeps the name and time out of the archives: the same bytes every build.
+function(compress_beside file)
+    execute_process(COMMAND gzip -9nf ${file} RESULT_VARIABLE failed)
+    if(failed)
+        message(FATAL_ERROR "gzip ${file} failed")
+    endif()
+endfunction()
+
+compress_beside(${root}/share/man/man1/vorline.1)
+
+configure_file(${CPACK_VORLINE_SOURCE_DIR}/cmake/debian/changelog ${doc}/changelog COPYONLY)
+compress_beside(${doc}/changelog)
+
+# The machine-readable copyright format, from LICENSE: its copyright line
+# as the Copyright field, the text after it as the licence, each line
+# indented and blank lines as " .".
+file(READ ${CPACK_VORLINE_SOURCE_DIR}/LICENSE licence)
+string(REGEX MATCH "\nCopyright \\(c\\) ([^\n]*)\n\n" notice "${licence}")
+set(holders ${CMAKE_MATCH_1})
+string(FIND "${licence}" "${notice}" at)
+string(LENGTH "${notice}" length)
+math(EXPR at "${at} + ${length}")
+string(SUBSTRING "${licence}" ${at} -1 licence)
+string(REPLACE "\n\n" "\n.\n" licence "${licence}")
+string(REGEX REPLACE "\n([^\n])" "\n \\1" licence " ${licence}")
+file(WRITE ${doc}/copyright
+     "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+     "Upstream-Name: vorline\n"
+     "\n"
+     "Files: *\n"
+     "Copyright: ${holders}\n"
+     "License: Expat\n"
+     "${licence}")
