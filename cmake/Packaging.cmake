@@ -35,8 +35,27 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
-# What Debian's policy adds to the tree in the package alone.
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianPackage.cmake)
+# The RPM package (cpack --preset rpm, needs rpmbuild) for the distributions
+# that install those: its requirements found from the binary as rpmbuild
+# does, the system's folders left to the system's own packages.
+set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
+set(CPACK_RPM_PACKAGE_RELEASE 1)
+set(CPACK_RPM_PACKAGE_LICENSE MIT)
+set(CPACK_RPM_PACKAGE_GROUP "Applications/Engineering")
+set(CPACK_RPM_PACKAGE_AUTOREQ ON)
+set(CPACK_RPM_PACKAGE_AUTOPROV OFF)
+set(CPACK_RPM_COMPRESSION_TYPE xz)
+set(CPACK_RPM_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+list(APPEND CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/man1)
+# Marked so that rpm -qd and --excludedocs and the licence queries know them.
+set(CPACK_RPM_USER_FILELIST "%doc /usr/share/doc/vorline/README.md"
+                            "%license /usr/share/doc/vorline/LICENSE"
+                            "%doc /usr/share/man/man1/vorline.1.gz")
+# The build-id links belong to debuginfo packages, which this one has none of.
+set(CPACK_RPM_SPEC_MORE_DEFINE "%define _build_id_links none")
+
+# What the distributions' policies add to the tree in the packages alone.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackagePolicy.cmake)
 set(CPACK_VORLINE_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
 
 # The package goes under /usr; the tarball holds the same tree (bin, share)

@@ -1,8 +1,8 @@
 # Run by CPack on the staged tree before each package is made. The Debian
-# package gets what Debian's policy asks of every package: the manual page
-# compressed, the copyright file and the changelog. The tarball keeps the
-# tree that cmake --install gives.
-if(NOT CPACK_GENERATOR STREQUAL "DEB")
+# and RPM packages get the manual page compressed, as both policies ask; the
+# Debian package also the copyright file and the changelog. The tarball keeps
+# the tree that cmake --install gives.
+if(NOT CPACK_GENERATOR MATCHES "^(DEB|RPM)$")
     return()
 endif()
 
@@ -18,6 +18,9 @@ function(compress_beside file)
 endfunction()
 
 compress_beside(${root}/share/man/man1/vorline.1)
+if(CPACK_GENERATOR STREQUAL "RPM")
+    return()
+endif()
 
 configure_file(${CPACK_VORLINE_SOURCE_DIR}/cmake/debian/changelog ${doc}/changelog COPYONLY)
 compress_beside(${doc}/changelog)
