@@ -14,40 +14,13 @@ constexpr std::string_view wis_prompt = "Input your wis: ";
 constexpr std::string_view int_prompt = "Input your int: ";
 constexpr std::string_view answer_prompt = "Input q to exit or a to start again: ";
 
-std::string padded(std::string_view text, int width) {
-    std::string row(text);
-    row.resize(static_cast<size_t>(width), ' ');
-    return row;
-}
-
-int column_behind(std::string_view prompt) {
-    return static_cast<int>(prompt.size()) + 1;
-}
-
-// Waits until row shows the prompt alone and line entry waits behind it.
-bool wait_for_prompt(PtyTerminal& t, int row, std::string_view prompt) {
-    return pty_wait_until(t, [&](PtyTerminal& x) {
-        return pty_row(x, row, false) == padded(prompt, x.columns) &&
-               pty_cursor(x) == CursorPos{row, column_behind(prompt)} && x.cursor_visible;
-    });
-}
-
 bool start_vorline(PtyTerminal& t, int rows = 25, int columns = 80) {
     PtyOptions options;
     options.argv = {VORLINE_BINARY};
     options.rows = rows;
     options.columns = columns;
     if (!pty_start(t, options)) return false;
-    return wait_for_prompt(t, 1, wis_prompt);
-}
-
-// The whole screen, row by row, untrimmed: blanks the program wrote count.
-void expect_screen(const PtyTerminal& t, const std::vector<std::string>& expected_rows) {
-    for (int row = 1; row <= t.rows; ++row) {
-        std::string expected =
-            row <= static_cast<int>(expected_rows.size()) ? expected_rows[row - 1] : "";
-        PTY_EXPECT_EQ(t, pty_row(t, row, false), padded(expected, t.columns)) << "row " << row;
-    }
+    return pty_wait_prompt(t, 1, wis_prompt);
 }
 
 TEST(ScreenDialogue, ExampleScreenRowByRowThenAClearsIt) {
@@ -56,14 +29,14 @@ TEST(ScreenDialogue, ExampleScreenRowByRowThenAClearsIt) {
     PTY_EXPECT(t, t.cursor_shape == CursorShape::underline && !t.cursor_blink);
 
     pty_type(t, "25\r");
-    PTY_ASSERT(t, wait_for_prompt(t, 2, int_prompt));
+    PTY_ASSERT(t, pty_wait_prompt(t, 2, int_prompt));
     pty_type(t, "0\r");
-    PTY_ASSERT(t, wait_for_prompt(t, 14, answer_prompt));
+    PTY_ASSERT(t, pty_wait_prompt(t, 14, answer_prompt));
     pty_type(t, "x\r");
-    PTY_ASSERT(t, wait_for_prompt(t, 15, answer_prompt));
+    PTY_ASSERT(t, pty_wait_prompt(t, 15, answer_prompt));
     PTY_ASSERT(t, pty_settle(t));
 
-    expect_screen(t, {
+    pty_expect_screen(t, {
                          "Input your wis: 25",
                          "Input your int: 0",
                          "",
@@ -92,9 +65,9 @@ TEST(ScreenDialogue, ExampleScreenRowByRowThenAClearsIt) {
 
     pty_type(t, "a\r");
     PTY_ASSERT(t, pty_wait_until(t, [](PtyTerminal& x) { return pty_row(x, 2).empty(); }));
-    PTY_ASSERT(t, wait_for_prompt(t, 1, wis_prompt));
+    PTY_ASSERT(t, pty_wait_prompt(t, 1, wis_prompt));
     PTY_ASSERT(t, pty_settle(t));
-    expect_screen(t, {"Input your wis: "});
+    pty_expect_screen(t, {"Input your wis: "});
     PTY_EXPECT_EQ(t, pty_cursor(t), (CursorPos{1, 17}));
     PTY_EXPECT(t, pty_running(t));
 }
@@ -103,16 +76,16 @@ TEST(ScreenDialogue, AnswerQLeavesTheResultsAndAVisibleCursor) {
     PtyTerminal t;
     ASSERT_TRUE(start_vorline(t)) << t.error << pty_dump(t);
     pty_type(t, "-32768\r");
-    PTY_ASSERT(t, wait_for_prompt(t, 2, int_prompt));
+    PTY_ASSERT(t, pty_wait_prompt(t, 2, int_prompt));
     pty_type(t, "32767\r");
-    PTY_ASSERT(t, wait_for_prompt(t, 14, answer_prompt));
+    PTY_ASSERT(t, pty_wait_prompt(t, 14, answer_prompt));
     pty_type(t, "q\r");
     PTY_ASSERT(t, pty_wait_exit(t));
     PTY_ASSERT(t, pty_settle(t));
     PTY_EXPECT(t, t.exit_status->exited);
     PTY_EXPECT_EQ(t, t.exit_status->code, 0);
 
-    expect_screen(t, {
+    pty_expect_screen(t, {
                          "Input your wis: -32768",
                          "Input your int: 32767",
                          "",
@@ -143,22 +116,22 @@ TEST(ScreenDialogue, KeyLabelsStayThroughTheClearAndGoAtTheEnd) {
     PTY_ASSERT(t,
                pty_wait_until(t, [&](PtyTerminal& x) { return pty_row(x, 25, false) == labels; }));
     pty_type(t, "25\r");
-    PTY_ASSERT(t, wait_for_prompt(t, 2, int_prompt));
+    PTY_ASSERT(t, pty_wait_prompt(t, 2, int_prompt));
     pty_type(t, "0\r");
-    PTY_ASSERT(t, wait_for_prompt(t, 14, answer_prompt));
+    PTY_ASSERT(t, pty_wait_prompt(t, 14, answer_prompt));
     pty_type(t, "a\r");
     PTY_ASSERT(t, pty_wait_until(t, [](PtyTerminal& x) { return pty_row(x, 2).empty(); }));
-    PTY_ASSERT(t, wait_for_prompt(t, 1, wis_prompt));
+    PTY_ASSERT(t, pty_wait_prompt(t, 1, wis_prompt));
     PTY_ASSERT(t, pty_settle(t));
     std::vector<std::string> cleared(24, "");
     cleared[0] = wis_prompt;
     cleared.push_back(labels);
-    expect_screen(t, cleared);
+    pty_expect_screen(t, cleared);
 
     pty_type(t, "1\r");
-    PTY_ASSERT(t, wait_for_prompt(t, 2, int_prompt));
+    PTY_ASSERT(t, pty_wait_prompt(t, 2, int_prompt));
     pty_type(t, "2\r");
-    PTY_ASSERT(t, wait_for_prompt(t, 14, answer_prompt));
+    PTY_ASSERT(t, pty_wait_prompt(t, 14, answer_prompt));
     pty_type(t, "q\r");
     PTY_ASSERT(t, pty_wait_exit(t));
     PTY_ASSERT(t, pty_settle(t));
@@ -187,15 +160,15 @@ TEST(ScreenDialogue, ResultRowsOnFortyColumns) {
         PtyTerminal t;
         ASSERT_TRUE(start_vorline(t, 25, 40)) << t.error << pty_dump(t);
         pty_type(t, c.wis + "\r");
-        PTY_ASSERT(t, wait_for_prompt(t, 2, int_prompt));
+        PTY_ASSERT(t, pty_wait_prompt(t, 2, int_prompt));
         pty_type(t, c.in + "\r");
-        PTY_ASSERT(t, wait_for_prompt(t, 15, answer_prompt));
+        PTY_ASSERT(t, pty_wait_prompt(t, 15, answer_prompt));
         PTY_ASSERT(t, pty_settle(t));
         std::vector<std::string> rows = {std::string(wis_prompt) + c.wis,
                                          std::string(int_prompt) + c.in};
         rows.insert(rows.end(), c.rows.begin(), c.rows.end());
         rows.emplace_back(answer_prompt);
-        expect_screen(t, rows);
+        pty_expect_screen(t, rows);
     }
 }
 
@@ -215,16 +188,16 @@ TEST(ScreenDialogue, RejectedEntryRowsThenTheSamePrompt) {
         ASSERT_TRUE(start_vorline(t)) << t.error << pty_dump(t);
         pty_type(t, c.entry + "\r");
         int prompt_row = static_cast<int>(c.message_rows.size()) + 2;
-        PTY_ASSERT(t, wait_for_prompt(t, prompt_row, wis_prompt));
+        PTY_ASSERT(t, pty_wait_prompt(t, prompt_row, wis_prompt));
         PTY_ASSERT(t, pty_settle(t));
         std::vector<std::string> rows = {std::string(wis_prompt) + c.entry};
         rows.insert(rows.end(), c.message_rows.begin(), c.message_rows.end());
         rows.emplace_back(wis_prompt);
-        expect_screen(t, rows);
+        pty_expect_screen(t, rows);
 
         // A valid number then goes on to the next question on the next row.
         pty_type(t, "7\r");
-        PTY_ASSERT(t, wait_for_prompt(t, prompt_row + 1, int_prompt));
+        PTY_ASSERT(t, pty_wait_prompt(t, prompt_row + 1, int_prompt));
         PTY_EXPECT_EQ(t, pty_row(t, prompt_row), std::string(wis_prompt) + "7");
     }
 }

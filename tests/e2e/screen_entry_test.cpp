@@ -14,23 +14,11 @@ namespace {
 constexpr std::string_view wis_prompt = "Input your wis: ";
 constexpr int entry_column = 17;  // first column behind the prompt
 
-// Blanks up to width cells; a cell's glyph may take several UTF-8 bytes.
-std::string padded(std::string_view text, int width) {
-    std::string row(text);
-    int cells = 0;
-    for (char byte : row) cells += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-    if (cells < width) row.append(static_cast<size_t>(width - cells), ' ');
-    return row;
-}
-
 bool start_at_first_prompt(PtyTerminal& t) {
     PtyOptions options;
     options.argv = {VORLINE_BINARY};
     if (!pty_start(t, options)) return false;
-    return pty_wait_until(t, [](PtyTerminal& x) {
-        return pty_row(x, 1, false) == padded(wis_prompt, x.columns) &&
-               pty_cursor(x) == CursorPos{1, entry_column} && x.cursor_visible;
-    });
+    return pty_wait_prompt(t, 1, wis_prompt);
 }
 
 // Row 25 with the labels of the ten function keys, each 8 columns wide.

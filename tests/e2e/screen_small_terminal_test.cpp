@@ -12,12 +12,6 @@
 namespace vorline::e2e {
 namespace {
 
-std::string padded(std::string_view text, int width) {
-    std::string row(text);
-    row.resize(static_cast<size_t>(width), ' ');
-    return row;
-}
-
 bool shows(const PtyTerminal& t, const std::vector<std::string>& rows, CursorPos cursor) {
     for (int row = 1; row <= t.rows; ++row) {
         if (pty_row(t, row, false) != padded(rows[row - 1], t.columns)) return false;

@@ -856,6 +856,38 @@ bool pty_screen_blank(const PtyTerminal& t) {
     return true;
 }
 
+std::string padded(std::string_view text, int width) {
+    std::string row;
+    int cells = 0;
+    for (char byte : text) {
+        bool starts_cell = (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+        if (starts_cell && cells == width) break;
+        cells += starts_cell;
+        row += byte;
+    }
+    row.append(static_cast<size_t>(std::max(width - cells, 0)), ' ');
+    return row;
+}
+
+bool pty_wait_prompt(PtyTerminal& t, int row, std::string_view prompt, int timeout_ms) {
+    CursorPos behind{row, static_cast<int>(prompt.size()) + 1};
+    return pty_wait_until(
+        t,
+        [&](PtyTerminal& x) {
+            return pty_row(x, row, false) == padded(prompt, x.columns) && pty_cursor(x) == behind &&
+                   x.cursor_visible;
+        },
+        timeout_ms);
+}
+
+void pty_expect_screen(const PtyTerminal& t, const std::vector<std::string>& expected_rows) {
+    for (int row = 1; row <= t.rows; ++row) {
+        std::string expected =
+            row <= static_cast<int>(expected_rows.size()) ? expected_rows[row - 1] : "";
+        PTY_EXPECT_EQ(t, pty_row(t, row, false), padded(expected, t.columns)) << "row " << row;
+    }
+}
+
 std::string pty_dump(const PtyTerminal& t) {
     std::ostringstream out;
     out << "\n";

@@ -207,6 +207,16 @@ CursorPos pty_cursor(const PtyTerminal& t);
 CursorPos pty_find(const PtyTerminal& t, std::string_view text);
 bool pty_screen_blank(const PtyTerminal& t);
 
+// A row as the terminal shows it: text cut or filled with blanks to width
+// cells; a cell's glyph may take several UTF-8 bytes.
+std::string padded(std::string_view text, int width);
+// Waits until the row shows the prompt alone and line entry waits behind it.
+bool pty_wait_prompt(PtyTerminal& t, int row, std::string_view prompt,
+                     int timeout_ms = default_timeout_ms);
+// The whole screen, row by row, untrimmed (blanks the program wrote count);
+// rows past the expected ones blank.
+void pty_expect_screen(const PtyTerminal& t, const std::vector<std::string>& expected_rows);
+
 // Every row numbered, cursor, visibility, shape, bells, exit and keys sent.
 std::string pty_dump(const PtyTerminal& t);
 

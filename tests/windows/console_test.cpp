@@ -30,27 +30,8 @@ std::string windows_exe() {
     return from_environment("VORLINE_WINDOWS_EXE", VORLINE_WINDOWS_EXE);
 }
 
-std::string padded(std::string_view text, int width) {
-    std::string row(text);
-    int cells = 0;
-    for (char byte : row) cells += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-    if (cells < width) row.append(static_cast<size_t>(width - cells), ' ');
-    return row;
-}
-
 int column_behind(std::string_view prompt) {
     return static_cast<int>(prompt.size()) + 1;
-}
-
-bool wait_for_prompt(PtyTerminal& t, int row, std::string_view prompt,
-                     int timeout_ms = default_timeout_ms) {
-    return pty_wait_until(
-        t,
-        [&](PtyTerminal& x) {
-            return pty_row(x, row, false) == padded(prompt, x.columns) &&
-                   pty_cursor(x) == CursorPos{row, column_behind(prompt)} && x.cursor_visible;
-        },
-        timeout_ms);
 }
 
 // The rows once the screen has settled, and the cursor as a last row: what
@@ -98,28 +79,20 @@ class WindowsConsole : public ::testing::Test {
         options.rows = rows;
         options.columns = columns;
         if (!pty_start(t, options)) return false;
-        if (!wait_for_prompt(t, 1, wis_prompt, wine_timeout_ms)) return false;
+        if (!pty_wait_prompt(t, 1, wis_prompt, wine_timeout_ms)) return false;
         return wait_for_keys_taken(t);
     }
 };
-
-void expect_screen(const PtyTerminal& t, const std::vector<std::string>& expected_rows) {
-    for (int row = 1; row <= t.rows; ++row) {
-        std::string expected =
-            row <= static_cast<int>(expected_rows.size()) ? expected_rows[row - 1] : "";
-        PTY_EXPECT_EQ(t, pty_row(t, row, false), padded(expected, t.columns)) << "row " << row;
-    }
-}
 
 TEST_F(WindowsConsole, DialogueWithItsResultScreenThenQGivesTheTerminalBack) {
     PtyTerminal t;
     ASSERT_TRUE(start(t)) << t.error << pty_dump(t);
     pty_type(t, "25\r");
-    PTY_ASSERT(t, wait_for_prompt(t, 2, int_prompt));
+    PTY_ASSERT(t, pty_wait_prompt(t, 2, int_prompt));
     pty_type(t, "0\r");
-    PTY_ASSERT(t, wait_for_prompt(t, 14, answer_prompt));
+    PTY_ASSERT(t, pty_wait_prompt(t, 14, answer_prompt));
     pty_type(t, "x\r");
-    PTY_ASSERT(t, wait_for_prompt(t, 15, answer_prompt));
+    PTY_ASSERT(t, pty_wait_prompt(t, 15, answer_prompt));
     PTY_ASSERT(t, pty_settle(t));
     std::vector<std::string> rows = {
         "Input your wis: 25",
@@ -138,7 +111,7 @@ TEST_F(WindowsConsole, DialogueWithItsResultScreenThenQGivesTheTerminalBack) {
         "Input q to exit or a to start again: x",
         "Input q to exit or a to start again: ",
     };
-    expect_screen(t, rows);
+    pty_expect_screen(t, rows);
 
     pty_type(t, "q\r");
     PTY_ASSERT(t, pty_wait_exit(t, wine_timeout_ms));
@@ -146,7 +119,7 @@ TEST_F(WindowsConsole, DialogueWithItsResultScreenThenQGivesTheTerminalBack) {
     PTY_EXPECT(t, t.exit_status->exited);
     PTY_EXPECT_EQ(t, t.exit_status->code, 0);
     rows.back() += "q";
-    expect_screen(t, rows);
+    pty_expect_screen(t, rows);
     PTY_EXPECT(t, t.cursor_visible);
     PTY_EXPECT_EQ(t, pty_cursor(t).row, 16);
     ASSERT_TRUE(t.termios_after_valid);
@@ -157,16 +130,16 @@ TEST_F(WindowsConsole, AStartsOverOnAClearedScreen) {
     PtyTerminal t;
     ASSERT_TRUE(start(t)) << t.error << pty_dump(t);
     pty_type(t, "-32768\r");
-    PTY_ASSERT(t, wait_for_prompt(t, 2, int_prompt));
+    PTY_ASSERT(t, pty_wait_prompt(t, 2, int_prompt));
     pty_type(t, "32767\r");
-    PTY_ASSERT(t, wait_for_prompt(t, 14, answer_prompt));
+    PTY_ASSERT(t, pty_wait_prompt(t, 14, answer_prompt));
     PTY_EXPECT_EQ(t, pty_row(t, 4), "You will get -2175 ac divided to");
     PTY_EXPECT_EQ(t, pty_row(t, 10), "stone =-1200");
     pty_type(t, "a\r");
     PTY_ASSERT(t, pty_wait_until(t, [](PtyTerminal& x) { return pty_row(x, 2).empty(); }));
-    PTY_ASSERT(t, wait_for_prompt(t, 1, wis_prompt));
+    PTY_ASSERT(t, pty_wait_prompt(t, 1, wis_prompt));
     PTY_ASSERT(t, pty_settle(t));
-    expect_screen(t, {"Input your wis: "});
+    pty_expect_screen(t, {"Input your wis: "});
 }
 
 using Step = std::variant<std::string, Key>;
@@ -220,7 +193,7 @@ TEST_F(WindowsConsole, EditingKeysChangeTheRowAndTheCursor) {
         PTY_EXPECT_EQ(t, pty_row(t, 1, false), row);
         PTY_EXPECT_EQ(t, pty_cursor(t), cursor);
         pty_ctrl(t, 'u');
-        PTY_ASSERT(t, wait_for_prompt(t, 1, wis_prompt));
+        PTY_ASSERT(t, pty_wait_prompt(t, 1, wis_prompt));
     }
 }
 
@@ -339,7 +312,7 @@ TEST_F(WindowsConsole, AResizeRepaintsAsOnLinux) {
     auto screen_after_resizes = [](PtyOptions options) {
         PtyTerminal t;
         EXPECT_TRUE(pty_start(t, options)) << t.error;
-        EXPECT_TRUE(wait_for_prompt(t, 1, wis_prompt, wine_timeout_ms)) << pty_dump(t);
+        EXPECT_TRUE(pty_wait_prompt(t, 1, wis_prompt, wine_timeout_ms)) << pty_dump(t);
         EXPECT_TRUE(wait_for_keys_taken(t)) << pty_dump(t);
         pty_type(t, "x\r12");
         EXPECT_TRUE(pty_wait_cursor(t, 4, 19)) << pty_dump(t);
