@@ -121,8 +121,11 @@ bool keyboard_key_waiting() {
         pollfd fd{posix_terminal.keyboard_fd, POLLIN, 0};
         if (poll(&fd, 1, 0) <= 0) return false;
         // A hang-up counts as waiting: the read that follows finds it.
-        if ((fd.revents & POLLIN) == 0 || !read_terminal()) return true;
-        if (k.pending_position == k.pending_count) return false;  // EINTR: nothing read
+        if ((fd.revents & POLLIN) == 0) return true;
+        k.pending_count = k.pending_position = 0;  // the decoder took every byte above
+        if (!read_terminal()) return true;
+        if (k.pending_count == 0) return false;  // EINTR: nothing read
+        // Round again: the decoder now has the bytes just read.
     }
 }
 
