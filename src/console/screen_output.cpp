@@ -146,9 +146,7 @@ bool put_text_whole(std::string_view text) {
     }
     int row = console.cursor_row;
     if (row < 1 || row > text_screen.rows) return false;
-    for (char c : text) {
-        if (static_cast<uint8_t>(c) < 32) return false;
-    }
+    if (has_control_code(text.data(), text.size())) return false;
 
     use_screen();
     ScreenCell* cell = &text_screen.cells[row - 1][column - 1];

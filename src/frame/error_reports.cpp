@@ -1,7 +1,6 @@
 #include "frame/error_reports.h"
 
 #include "console/console_state.h"
-#include "console/screen_output.h"
 #include "errors/messages.h"
 #include "errors/run_time_errors.h"
 #include "frame/program.h"

@@ -14,10 +14,6 @@ constexpr int rejected = -100000;  // "Redo from start" alone
 constexpr int overflow = -6;
 constexpr int type_mismatch = -13;
 
-void raise_real_fault(RealFault fault) {
-    raise_error(fault == RealFault::zero_divide ? 11 : 6);
-}
-
 // The arithmetic's faults as errors, while one lives.
 struct FaultsRaiseErrors {
     FaultsRaiseErrors() { set_real_fault_handler(raise_real_fault); }

@@ -115,7 +115,7 @@ TEST_F(StreamFastPathTest, EntryTextAndTheEscape) {
                                               "\xFF\xFF",
                                               "a\xFF"
                                               "b",
-                                              "\r\n\x00x"};
+                                              std::string("\r\n\x00x", 4)};
     for (bool escape_held : {false, true}) {
         for (const std::string& entry : entries) {
             auto bytes = reinterpret_cast<const uint8_t*>(entry.data());

@@ -15,7 +15,8 @@ namespace {
 
 const std::string usage_start = "Usage: vorline [--help | --version]\n";
 const std::string version_text =
-    "vorline 1.0.0\n"
+    "vorline " VORLINE_VERSION
+    "\n"
     "Copyright (c) 2026 the vorline authors\n"
     "MIT License: free to use, copy, change and pass on, with no warranty.\n";
 

@@ -101,6 +101,7 @@ TEST_F(StartUp, RecordsRedirectionAndSwitchesBreakCheckingOff) {
         EXPECT_FALSE(test_host_break_checking());
         EXPECT_TRUE(frame.saved_break_checking);
         EXPECT_TRUE(frame.enhanced_keyboard);
+        EXPECT_TRUE(console.enhanced_keyboard);  // what line entry reads
         EXPECT_EQ(frame.exit_reason, 0);
         EXPECT_FALSE(console.screen_used);
         EXPECT_EQ(test_host_stream(), "");
