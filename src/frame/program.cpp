@@ -45,6 +45,11 @@ bool show_no87_setting() {
 
 }  // namespace
 
+void install_report_handlers() {
+    set_error_report_handler(show_error_report);
+    set_break_report_handler(show_break_report);
+}
+
 void start_program() {
     host_start();
 
@@ -54,8 +59,7 @@ void start_program() {
 
     frame.coprocessor_used = !show_no87_setting();
     set_real_fault_handler(raise_real_fault);
-    set_error_report_handler(show_error_report);
-    set_break_report_handler(show_break_report);
+    install_report_handlers();
 
     if (frame.dos_version.major * 256 + frame.dos_version.minor < 0x020A) {
         report_line_end();

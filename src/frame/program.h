@@ -24,6 +24,9 @@ extern FrameState frame;
 // Every start-up step; ends the program itself on a DOS that is too old.
 // What runs next (the dialogue) is the caller's.
 void start_program();
+// The reports that end the program on a run-time error or a break, as the
+// start-up installs them.
+void install_report_handlers();
 [[noreturn]] void end_program();
 [[noreturn]] void close_down(uint8_t exit_code);
 void exit_pause();

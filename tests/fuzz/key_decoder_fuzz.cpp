@@ -28,7 +28,6 @@
 #include "console/console_state.h"
 #include "console/line_entry.h"
 #include "console/screen_output.h"
-#include "frame/error_reports.h"
 #include "frame/program.h"
 #include "fuzz_check.h"
 #include "platform/key_decoder.h"
@@ -171,8 +170,7 @@ bool on_idle() {
 
 void enter_lines(const uint8_t* bytes, size_t count, const std::vector<Piece>& pieces) {
     reset_program_state();
-    set_error_report_handler(show_error_report);
-    set_break_report_handler(show_break_report);
+    install_report_handlers();
     console_start();
     run = EntryRun{bytes, count, 0, pieces};
     test_terminal_keys_start();

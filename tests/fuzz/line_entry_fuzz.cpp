@@ -30,7 +30,6 @@
 #include "console/line_entry.h"
 #include "console/screen_output.h"
 #include "errors/run_time_errors.h"
-#include "frame/error_reports.h"
 #include "frame/program.h"
 #include "fuzz_check.h"
 #include "platform/test_host.h"
@@ -195,9 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string prompt(data[1], 'P');
 
     reset_program_state(options);
-    // The reports that end the program, as the start-up installs them.
-    set_error_report_handler(show_error_report);
-    set_break_report_handler(show_break_report);
+    install_report_handlers();
     set_enhanced_keyboard((data[0] & 0x04) != 0);
     console_start();
     console.input_redirected = options.input_redirected;
