@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 namespace vorline::support {
@@ -89,31 +90,41 @@ long max_rss_kilobytes(const rusage& usage) {
     return usage.ru_maxrss;
 }
 
-bool process_memory(pid_t pid, long& peak_kb, long& anonymous_kb) {
-    std::string path = "/proc/" + std::to_string(pid) + "/status";
-    FILE* status = std::fopen(path.c_str(), "r");
-    if (status == nullptr) return false;
-    char line[256];
-    while (std::fgets(line, sizeof line, status) != nullptr) {
-        if (std::strncmp(line, "VmHWM:", 6) == 0) peak_kb = std::atol(line + 6);
-        if (std::strncmp(line, "RssAnon:", 8) == 0) anonymous_kb = std::atol(line + 8);
+namespace {
+
+// Each "Name: number ..." line of /proc/PID/status; false without the file.
+template <class Use>
+bool each_status_number(pid_t pid, Use use) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    if (!status) return false;
+    std::string line;
+    while (std::getline(status, line)) {
+        size_t colon = line.find(':');
+        if (colon != std::string::npos) {
+            use(std::string_view(line).substr(0, colon), std::atol(line.c_str() + colon + 1));
+        }
     }
-    std::fclose(status);
     return true;
+}
+
+}  // namespace
+
+bool process_memory(pid_t pid, long& peak_kb, long& anonymous_kb) {
+    return each_status_number(pid, [&](std::string_view name, long value) {
+        if (name == "VmHWM") peak_kb = value;
+        if (name == "RssAnon") anonymous_kb = value;
+    });
 }
 
 bool process_cpu_use(pid_t pid, double& nanoseconds, long& switches) {
     std::ifstream sched("/proc/" + std::to_string(pid) + "/schedstat");
     if (!(sched >> nanoseconds)) return false;
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     switches = 0;
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with("voluntary_ctxt_switches:") ||
-            line.starts_with("nonvoluntary_ctxt_switches:")) {
-            switches += std::atol(line.substr(line.find(':') + 1).c_str());
+    each_status_number(pid, [&](std::string_view name, long value) {
+        if (name == "voluntary_ctxt_switches" || name == "nonvoluntary_ctxt_switches") {
+            switches += value;
         }
-    }
+    });
     return true;
 }
 
