@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/cp437_glyphs.h"
+#include "platform/terminal_glyphs.h"
 
 namespace vorline {
 
@@ -93,13 +93,7 @@ void append_cursor_style(std::string& out, const TerminalProfile& profile, int s
 
 // Cells are compared as drawn: codes that show the same glyph are equal.
 ScreenCell drawn_form(ScreenCell cell, bool utf8) {
-    uint8_t c = cell.character;
-    if (!utf8) {
-        c = static_cast<uint8_t>(cp437_ascii(c));
-    } else if (c == 0x00) {
-        c = ' ';
-    }
-    return {c, cell.attribute};
+    return {drawn_character(cell.character, utf8), cell.attribute};
 }
 
 bool operator==(ScreenCell a, ScreenCell b) {
@@ -109,15 +103,6 @@ bool operator==(ScreenCell a, ScreenCell b) {
 // Whether the terminal's cursor is known to be right behind this glyph.
 bool single_column_ascii(uint8_t drawn) {
     return drawn >= 0x20 && drawn < 0x7F;
-}
-
-void append_glyph(std::string& out, bool utf8, uint8_t drawn) {
-    if (!utf8) {
-        out.push_back(static_cast<char>(drawn));
-        return;
-    }
-    const Utf8Glyph& glyph = cp437_utf8(drawn);
-    out.append(glyph.bytes, glyph.length);
 }
 
 bool key_row_blank(const TextScreen& screen) {
