@@ -105,14 +105,6 @@ bool single_column_ascii(uint8_t drawn) {
     return drawn >= 0x20 && drawn < 0x7F;
 }
 
-bool key_row_blank(const TextScreen& screen) {
-    for (int column = 0; column < screen.columns; ++column) {
-        uint8_t c = screen.cells[screen.rows - 1][column].character;
-        if (c != ' ' && c != 0x00 && c != 0xFF) return false;
-    }
-    return true;
-}
-
 // The smallest move of a window of size cells, starting at start, that keeps
 // the cursor in it, and also keep_end where that fits: a view stays put while
 // the cursor stays inside it.
@@ -123,9 +115,9 @@ int follow(int start, int size, int cursor, int keep_end, int limit) {
     return std::clamp(start, 0, std::max(limit - size, 0));
 }
 
-// The last column of the cursor's row that shows something: the rest of an
-// entry stays in view with the cursor where it fits, and the whole row where
-// it fits.
+// The last column of a row that shows something, -1 for a blank row. On the
+// cursor's row: the rest of an entry stays in view with the cursor where it
+// fits, and the whole row where it fits.
 int row_text_end(const TextScreen& screen, int row) {
     int end = screen.columns - 1;
     while (end >= 0) {
@@ -134,6 +126,10 @@ int row_text_end(const TextScreen& screen, int row) {
         --end;
     }
     return end;
+}
+
+bool key_row_blank(const TextScreen& screen) {
+    return row_text_end(screen, screen.rows - 1) < 0;
 }
 
 // The rows that hold the hardware cursor, and the key row while it shows
