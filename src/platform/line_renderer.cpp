@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/cp437_glyphs.h"
+#include "platform/terminal_glyphs.h"
 
 namespace vorline {
 
@@ -14,24 +14,11 @@ int text_rows(const TextScreen& screen) {
     return std::max(screen.rows - 1, 1);
 }
 
-// Codes that look the same are the same: 00h is a blank like 20h.
-uint8_t drawn(const LineRenderer& r, uint8_t code) {
-    if (!r.utf8) return static_cast<uint8_t>(cp437_ascii(code));
-    return code == 0x00 ? ' ' : code;
-}
-
-void append_glyph(const LineRenderer& r, std::string& out, uint8_t code) {
-    if (!r.utf8) {
-        out.push_back(static_cast<char>(code));
-        return;
-    }
-    const Utf8Glyph& glyph = cp437_utf8(code);
-    out.append(glyph.bytes, glyph.length);
-}
-
 bool row_changed(const LineRenderer& r, const TextScreen& screen, int row) {
     for (int column = 0; column < screen.columns; ++column) {
-        if (drawn(r, screen.cells[row][column].character) != r.seen[row][column]) return true;
+        if (drawn_character(screen.cells[row][column].character, r.utf8) != r.seen[row][column]) {
+            return true;
+        }
     }
     return false;
 }
@@ -40,11 +27,12 @@ bool row_changed(const LineRenderer& r, const TextScreen& screen, int row) {
 // that stands further right (behind a prompt's blank, behind typed blanks).
 std::string row_text(const LineRenderer& r, const TextScreen& screen, int row, int cursor_column) {
     int end = screen.columns;
-    while (end > 0 && drawn(r, screen.cells[row][end - 1].character) == ' ') --end;
+    while (end > 0 && drawn_character(screen.cells[row][end - 1].character, r.utf8) == ' ') --end;
     end = std::max(end, std::min(cursor_column, screen.columns));
     std::string text;
     for (int column = 0; column < end; ++column) {
-        text.push_back(static_cast<char>(drawn(r, screen.cells[row][column].character)));
+        text.push_back(
+            static_cast<char>(drawn_character(screen.cells[row][column].character, r.utf8)));
     }
     return text;
 }
@@ -68,7 +56,7 @@ void update_line(LineRenderer& r, const std::string& text, std::string& out) {
     }
     for (size_t i = r.shown.size(); i > text.size(); --i) out += "\b \b";
     for (size_t i = common; i < text.size(); ++i) {
-        append_glyph(r, out, static_cast<uint8_t>(text[i]));
+        append_glyph(out, r.utf8, static_cast<uint8_t>(text[i]));
     }
     r.shown = text;
 }
@@ -76,7 +64,7 @@ void update_line(LineRenderer& r, const std::string& text, std::string& out) {
 void remember(LineRenderer& r, const TextScreen& screen) {
     for (int row = 0; row < text_rows(screen); ++row) {
         for (int column = 0; column < screen.columns; ++column) {
-            r.seen[row][column] = drawn(r, screen.cells[row][column].character);
+            r.seen[row][column] = drawn_character(screen.cells[row][column].character, r.utf8);
         }
     }
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/cp437_glyphs.h"
+#include "platform/terminal_glyphs.h"
 
 namespace vorline {
 
@@ -93,13 +93,7 @@ void append_cursor_style(std::string& out, const TerminalProfile& profile, int s
 
 // Cells are compared as drawn: codes that show the same glyph are equal.
 ScreenCell drawn_form(ScreenCell cell, bool utf8) {
-    uint8_t c = cell.character;
-    if (!utf8) {
-        c = static_cast<uint8_t>(cp437_ascii(c));
-    } else if (c == 0x00) {
-        c = ' ';
-    }
-    return {c, cell.attribute};
+    return {drawn_character(cell.character, utf8), cell.attribute};
 }
 
 bool operator==(ScreenCell a, ScreenCell b) {
@@ -109,23 +103,6 @@ bool operator==(ScreenCell a, ScreenCell b) {
 // Whether the terminal's cursor is known to be right behind this glyph.
 bool single_column_ascii(uint8_t drawn) {
     return drawn >= 0x20 && drawn < 0x7F;
-}
-
-void append_glyph(std::string& out, bool utf8, uint8_t drawn) {
-    if (!utf8) {
-        out.push_back(static_cast<char>(drawn));
-        return;
-    }
-    const Utf8Glyph& glyph = cp437_utf8(drawn);
-    out.append(glyph.bytes, glyph.length);
-}
-
-bool key_row_blank(const TextScreen& screen) {
-    for (int column = 0; column < screen.columns; ++column) {
-        uint8_t c = screen.cells[screen.rows - 1][column].character;
-        if (c != ' ' && c != 0x00 && c != 0xFF) return false;
-    }
-    return true;
 }
 
 // The smallest move of a window of size cells, starting at start, that keeps
@@ -138,9 +115,9 @@ int follow(int start, int size, int cursor, int keep_end, int limit) {
     return std::clamp(start, 0, std::max(limit - size, 0));
 }
 
-// The last column of the cursor's row that shows something: the rest of an
-// entry stays in view with the cursor where it fits, and the whole row where
-// it fits.
+// The last column of a row that shows something, -1 for a blank row. On the
+// cursor's row: the rest of an entry stays in view with the cursor where it
+// fits, and the whole row where it fits.
 int row_text_end(const TextScreen& screen, int row) {
     int end = screen.columns - 1;
     while (end >= 0) {
@@ -149,6 +126,10 @@ int row_text_end(const TextScreen& screen, int row) {
         --end;
     }
     return end;
+}
+
+bool key_row_blank(const TextScreen& screen) {
+    return row_text_end(screen, screen.rows - 1) < 0;
 }
 
 // The rows that hold the hardware cursor, and the key row while it shows

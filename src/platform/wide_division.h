@@ -43,14 +43,14 @@ constexpr uint64_t divide_wide_portable(uint64_t high, uint64_t divisor, uint64_
 // the x87 there can check the steps every other machine takes.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && \
     !defined(VORLINE_PORTABLE_DIVISION)
+#define VORLINE_WIDE_DIVISION_DIVQ 1
 constexpr bool divide_wide_is_portable = false;
 #else
 constexpr bool divide_wide_is_portable = true;
 #endif
 
 inline uint64_t divide_wide(uint64_t high, uint64_t divisor, uint64_t& remainder) {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && \
-    !defined(VORLINE_PORTABLE_DIVISION)
+#ifdef VORLINE_WIDE_DIVISION_DIVQ
     // One divq: the quotient fits because high < divisor, so it cannot fault.
     uint64_t quotient = 0;
     asm("divq %[divisor]"
@@ -62,5 +62,7 @@ inline uint64_t divide_wide(uint64_t high, uint64_t divisor, uint64_t& remainder
     return divide_wide_portable(high, divisor, remainder);
 #endif
 }
+
+#undef VORLINE_WIDE_DIVISION_DIVQ
 
 }  // namespace vorline

@@ -158,7 +158,6 @@ TEST_F(LineRendererTest, TheTerminalsLineIsAlwaysTheCursorsRow) {
     vterm_set_utf8(vt, 1);
     VTermScreen* vscreen = vterm_obtain_screen(vt);
     vterm_screen_reset(vscreen, 1);
-    std::string sent;
     for (int step = 0; step < 3000; ++step) {
         int row = text_screen.cursor_row;
         int column = text_screen.cursor_column;
@@ -209,7 +208,6 @@ TEST_F(LineRendererTest, TheTerminalsLineIsAlwaysTheCursorsRow) {
         std::string out = frame();
         ASSERT_EQ(out.find_first_of("\x1b\a"), std::string::npos);
         vterm_input_write(vt, out.data(), out.size());
-        sent += out;
 
         VTermPos cursor{};
         vterm_state_get_cursorpos(vterm_obtain_state(vt), &cursor);
