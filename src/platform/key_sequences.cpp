@@ -1,93 +1,16 @@
 #include "platform/key_sequences.h"
 
-#include <array>
+#include "platform/pc_keyboard.h"
 
 namespace vorline {
 namespace {
-
-// Scan codes of the US keyboard, by the ASCII character the key types.
-constexpr std::array<uint8_t, 128> make_ascii_scan_codes() {
-    std::array<uint8_t, 128> scans{};
-    struct Row {
-        uint8_t first_scan;
-        const char* plain;
-        const char* shifted;
-    };
-    const Row rows[] = {
-        {0x02, "1234567890-=", "!@#$%^&*()_+"},
-        {0x10, "qwertyuiop[]", "QWERTYUIOP{}"},
-        {0x1E, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
-        {0x2B, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
-        {0x39, " ", " "},
-    };
-    for (const Row& row : rows) {
-        for (int i = 0; row.plain[i] != 0; ++i) {
-            scans[static_cast<uint8_t>(row.plain[i])] = static_cast<uint8_t>(row.first_scan + i);
-            scans[static_cast<uint8_t>(row.shifted[i])] = static_cast<uint8_t>(row.first_scan + i);
-        }
-    }
-    return scans;
-}
-constexpr std::array<uint8_t, 128> ascii_scan_codes = make_ascii_scan_codes();
 
 constexpr uint8_t scan_backspace = 0x0E;
 constexpr uint8_t scan_tab = 0x0F;
 constexpr uint8_t scan_enter = 0x1C;
 
-// clang-format off
-enum class NamedKey : uint8_t {
-    up, down, right, left, home, end, page_up, page_down, insert, del, begin, back_tab,
-    f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12
-};
-// clang-format on
-
-// Scan codes with no modifier, Shift, Ctrl, Alt. Where the standard BIOS has
-// no code for a combination, the enhanced keyboard's code stands (line entry
-// ignores those).
-struct ScanCodes {
-    uint8_t plain, shift, ctrl, alt;
-};
-constexpr ScanCodes named_key_scans[] = {
-    {0x48, 0x48, 0x8D, 0x98},  // up
-    {0x50, 0x50, 0x91, 0xA0},  // down
-    {0x4D, 0x4D, 0x74, 0x9D},  // right
-    {0x4B, 0x4B, 0x73, 0x9B},  // left
-    {0x47, 0x47, 0x77, 0x97},  // home
-    {0x4F, 0x4F, 0x75, 0x9F},  // end
-    {0x49, 0x49, 0x84, 0x99},  // page up
-    {0x51, 0x51, 0x76, 0xA1},  // page down
-    {0x52, 0x52, 0x92, 0xA2},  // insert
-    {0x53, 0x53, 0x93, 0xA3},  // delete
-    {0x4C, 0x4C, 0x8F, 0x4C},  // keypad 5
-    {0x0F, 0x0F, 0x94, 0xA5},  // Shift-Tab
-    {0x3B, 0x54, 0x5E, 0x68},  // F1
-    {0x3C, 0x55, 0x5F, 0x69}, {0x3D, 0x56, 0x60, 0x6A}, {0x3E, 0x57, 0x61, 0x6B},
-    {0x3F, 0x58, 0x62, 0x6C}, {0x40, 0x59, 0x63, 0x6D}, {0x41, 0x5A, 0x64, 0x6E},
-    {0x42, 0x5B, 0x65, 0x6F}, {0x43, 0x5C, 0x66, 0x70}, {0x44, 0x5D, 0x67, 0x71},  // F10
-    {0x85, 0x87, 0x89, 0x8B},                                                      // F11
-    {0x86, 0x88, 0x8A, 0x8C},                                                      // F12
-};
-
-static_assert(std::size(named_key_scans) == static_cast<size_t>(NamedKey::f12) + 1);
-
-struct Modifiers {
-    bool shift = false;
-    bool ctrl = false;
-    bool alt = false;
-};
-
-// The BIOS lets Alt win over Ctrl, and Ctrl over Shift.
-PcKey named_key(NamedKey name, Modifiers modifiers) {
-    const ScanCodes& scans = named_key_scans[static_cast<int>(name)];
-    uint8_t scan = modifiers.alt     ? scans.alt
-                   : modifiers.ctrl  ? scans.ctrl
-                   : modifiers.shift ? scans.shift
-                                     : scans.plain;
-    return {0x00, scan};
-}
-
 // xterm's modifier parameter: 1 + Shift 1, Alt 2, Ctrl 4, Meta 8.
-bool modifiers_from_parameter(int value, Modifiers& modifiers) {
+bool modifiers_from_parameter(int value, KeyModifiers& modifiers) {
     if (value < 1 || value > 16) return false;
     int bits = value - 1;
     modifiers.shift = (bits & 1) != 0;
@@ -193,7 +116,7 @@ bool keypad_key(uint8_t final_byte, PcKey& key) {
 }
 
 bool letter_final_key(bool ss3, const Numbers& numbers, uint8_t final_byte, PcKey& key) {
-    Modifiers modifiers;
+    KeyModifiers modifiers;
     if (numbers.count == 1 && !modifiers_from_parameter(numbers.value[0], modifiers)) return false;
     if (numbers.count == 2) {
         // A modifier of 1 never comes with a key; a cursor report (row;column R) does.
@@ -221,7 +144,7 @@ bool letter_final_key(bool ss3, const Numbers& numbers, uint8_t final_byte, PcKe
 
 bool number_final_key(const Numbers& numbers, uint8_t final_byte, PcKey& key) {
     if (numbers.count == 0) return false;
-    Modifiers modifiers;
+    KeyModifiers modifiers;
     switch (final_byte) {
         case '~':
             if (numbers.count == 2 && !modifiers_from_parameter(numbers.value[1], modifiers))
@@ -257,18 +180,18 @@ PcKey key_for_ascii(uint8_t byte, uint8_t erase_character) {
     // Ctrl-H gives 08h on the H key.
     if (byte == erase_character) return {0x08, scan_backspace};
     if (byte == 0x7F) return {0x7F, scan_backspace};
-    if (byte == 0x08) return {0x08, ascii_scan_codes['h']};
+    if (byte == 0x08) return {0x08, ascii_scan_code('h')};
     if (byte == 0x09) return {0x09, scan_tab};
     if (byte == 0x0D) return {0x0D, scan_enter};
     if (byte == 0x1B) return {0x1B, 0x01};
-    if (byte >= 0x20) return {byte, ascii_scan_codes[byte & 0x7F]};
+    if (byte >= 0x20) return {byte, ascii_scan_code(byte)};
     // Ctrl with the key whose character is byte + 40h.
     static constexpr uint8_t control_keys[] = "2abcdefghijklmnopqrstuvwxyz[\\]6-";
-    return {byte, ascii_scan_codes[control_keys[byte]]};
+    return {byte, ascii_scan_code(control_keys[byte])};
 }
 
 PcKey alt_key_for_ascii(uint8_t byte) {
-    uint8_t scan = ascii_scan_codes[byte & 0x7F];
+    uint8_t scan = ascii_scan_code(byte);
     if (scan == 0x39) return {' ', scan};            // Alt-Space types a blank
     if (scan >= 0x02 && scan <= 0x0D) scan += 0x76;  // Alt-1 .. Alt-= are 78h..83h
     return {0x00, scan};

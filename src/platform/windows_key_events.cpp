@@ -1,6 +1,7 @@
 #include "platform/windows_key_events.h"
 
 #include "platform/key_characters.h"
+#include "platform/pc_keyboard.h"
 
 namespace vorline {
 
@@ -9,41 +10,16 @@ namespace {
 namespace state = console_key_state;
 namespace vk = virtual_keys;
 
-struct Modifiers {
-    bool shift = false;
-    bool ctrl = false;
-    bool alt = false;
-};
-
-// Scan codes with no modifier, Shift, Ctrl, Alt; 0 where the BIOS gives no key.
-struct ScanCodes {
-    uint8_t plain, shift, ctrl, alt;
-};
-
-uint8_t pick(const ScanCodes& scans, Modifiers m) {
-    // The BIOS lets Alt win over Ctrl, and Ctrl over Shift.
-    return m.alt ? scans.alt : m.ctrl ? scans.ctrl : m.shift ? scans.shift : scans.plain;
-}
-
 // The grey keys and the keypad's own, by virtual key.
 struct NavigationKey {
     uint16_t virtual_key;
-    ScanCodes scans;
+    NamedKey name;
 };
 constexpr NavigationKey navigation_keys[] = {
-    {vk::up, {0x48, 0x48, 0x8D, 0x98}},     {vk::down, {0x50, 0x50, 0x91, 0xA0}},
-    {vk::right, {0x4D, 0x4D, 0x74, 0x9D}},  {vk::left, {0x4B, 0x4B, 0x73, 0x9B}},
-    {vk::home, {0x47, 0x47, 0x77, 0x97}},   {vk::end, {0x4F, 0x4F, 0x75, 0x9F}},
-    {vk::prior, {0x49, 0x49, 0x84, 0x99}},  {vk::next, {0x51, 0x51, 0x76, 0xA1}},
-    {vk::insert, {0x52, 0x52, 0x92, 0xA2}}, {vk::del, {0x53, 0x53, 0x93, 0xA3}},
-    {0x0C, {0x4C, 0x4C, 0x8F, 0x00}},  // keypad 5 without Num Lock
-};
-
-constexpr ScanCodes function_keys[12] = {
-    {0x3B, 0x54, 0x5E, 0x68}, {0x3C, 0x55, 0x5F, 0x69}, {0x3D, 0x56, 0x60, 0x6A},
-    {0x3E, 0x57, 0x61, 0x6B}, {0x3F, 0x58, 0x62, 0x6C}, {0x40, 0x59, 0x63, 0x6D},
-    {0x41, 0x5A, 0x64, 0x6E}, {0x42, 0x5B, 0x65, 0x6F}, {0x43, 0x5C, 0x66, 0x70},
-    {0x44, 0x5D, 0x67, 0x71}, {0x85, 0x87, 0x89, 0x8B}, {0x86, 0x88, 0x8A, 0x8C},
+    {vk::up, NamedKey::up},         {vk::down, NamedKey::down},      {vk::right, NamedKey::right},
+    {vk::left, NamedKey::left},     {vk::home, NamedKey::home},      {vk::end, NamedKey::end},
+    {vk::prior, NamedKey::page_up}, {vk::next, NamedKey::page_down}, {vk::insert, NamedKey::insert},
+    {vk::del, NamedKey::del},       {0x0C, NamedKey::begin},  // keypad 5 without Num Lock
 };
 
 // Keys whose character does not follow from the event's: by virtual key,
@@ -69,23 +45,7 @@ constexpr SpecialKey special_keys[] = {
 // Scan codes of the US keyboard by the ASCII character, for events that
 // carry none.
 uint8_t us_scan_for(char16_t character) {
-    static constexpr const char* rows[][2] = {
-        {"1234567890-=", "!@#$%^&*()_+"},
-        {"qwertyuiop[]", "QWERTYUIOP{}"},
-        {"asdfghjkl;'`", "ASDFGHJKL:\"~"},
-        {"\\zxcvbnm,./", "|ZXCVBNM<>?"},
-    };
-    static constexpr uint8_t first_scans[] = {0x02, 0x10, 0x1E, 0x2B};
-    for (int row = 0; row < 4; ++row) {
-        for (const char* set : rows[row]) {
-            for (int i = 0; set[i] != 0; ++i) {
-                if (static_cast<char16_t>(set[i]) == character) {
-                    return static_cast<uint8_t>(first_scans[row] + i);
-                }
-            }
-        }
-    }
-    return character == ' ' ? 0x39 : 0;
+    return character < 0x80 ? ascii_scan_code(static_cast<uint8_t>(character)) : 0;
 }
 
 bool is_modifier_alone(uint16_t virtual_key) {
@@ -123,17 +83,20 @@ KeyEventResult typed_character(char16_t character, uint8_t scan, PcKey& key) {
 KeyEventResult pc_key_for_event(const ConsoleKeyEvent& event, PcKey& key) {
     if (!event.key_down || is_modifier_alone(event.virtual_key)) return KeyEventResult::none;
     uint32_t s = event.control_state;
-    Modifiers m;
+    KeyModifiers m;
     m.shift = (s & state::shift) != 0;
     m.ctrl = (s & (state::left_ctrl | state::right_ctrl)) != 0;
     m.alt = (s & (state::left_alt | state::right_alt)) != 0;
     bool grey = (s & state::enhanced) != 0;
     uint16_t v = event.virtual_key;
 
-    if (v >= vk::f1 && v <= vk::f12) return give({0x00, pick(function_keys[v - vk::f1], m)}, key);
+    if (v >= vk::f1 && v <= vk::f12) {
+        auto name = static_cast<NamedKey>(static_cast<int>(NamedKey::f1) + (v - vk::f1));
+        return give(named_key(name, m), key);
+    }
     for (const NavigationKey& n : navigation_keys) {
         if (n.virtual_key != v) continue;
-        uint8_t scan = pick(n.scans, m);
+        uint8_t scan = named_key(n.name, m).scan;
         // The grey keys give E0h where the keypad's give 00h; with Alt both give 00h.
         if (grey) return give({m.alt ? uint8_t{0x00} : uint8_t{0xE0}, scan}, key);
         return m.alt ? KeyEventResult::none : give({0x00, scan}, key);
