@@ -171,12 +171,13 @@
         wakeProgram = resolve;
         screen.dataset.state = 'waiting';
         announceWait();
+        scrollCursorIntoView();
         screen.dispatchEvent(new CustomEvent('vorline-wait'));
       });
     },
     flushKeys() { queue.length = 0; },
-    present(heap, cells, stride, rows, columns, cursorRow, cursorColumn, shape, bell) {
-      draw(heap, cells, stride, rows, columns, cursorRow, cursorColumn, shape);
+    present(heap, cells, stride, rows, columns, cursorRow, cursorColumn, shape, scrolled, bell) {
+      draw(heap, cells, stride, rows, columns, cursorRow, cursorColumn, shape, scrolled);
       if (bell) ringBell();
     },
     no87Setting: () => new URLSearchParams(window.location.search).get('NO87'),
@@ -239,13 +240,10 @@
   let shownRows = 0;
   let shownColumns = 0;
   const rowElements = [];
-  // Row texts as last announced and the cursor row of the previous frame.
+  // Row texts as last announced and the cursor of the previous frame.
   const announced = [];
   let lastCursorRow = -1;
-
-  function rowText(row) {
-    return rowElements[row].textContent;
-  }
+  let lastCursorColumn = -1;
 
   function buildRows(rows) {
     rowsBox.textContent = '';
@@ -281,7 +279,17 @@
     }
   }
 
-  function draw(heap, cells, stride, rows, columns, cursorRow, cursorColumn, shape) {
+  // Whether the row of the frame at start holds the cells last drawn on row.
+  function sameCells(heap, start, row, columns) {
+    const from = row * columns * 2;
+    for (let i = 0; i < columns * 2; i++) {
+      if (shown[from + i] !== heap[start + i]) return false;
+    }
+    return true;
+  }
+
+  // scrolled: rows the screen moved up since the previous frame.
+  function draw(heap, cells, stride, rows, columns, cursorRow, cursorColumn, shape, scrolled) {
     if (rows !== shownRows || columns !== shownColumns) {
       buildRows(rows);
       shown = new Uint8Array(rows * columns * 2);
@@ -292,35 +300,39 @@
       screen.style.setProperty('--rows', String(rows));
       fitScreen();
     }
-    const previousCursorRow = lastCursorRow;
+    const firstRowChanged = !sameCells(heap, cells, 0, columns);
     for (let row = 0; row < rows; row++) {
       const start = cells + row * stride;
-      const from = row * columns * 2;
-      let changed = false;
-      for (let i = 0; i < columns * 2; i++) {
-        if (shown[from + i] !== heap[start + i]) { changed = true; break; }
-      }
-      if (!changed) continue;
-      shown.set(heap.subarray(start, start + columns * 2), from);
+      if (sameCells(heap, start, row, columns)) continue;
+      shown.set(heap.subarray(start, start + columns * 2), row * columns * 2);
       drawRow(row, heap, start, columns);
     }
-    // Rows the cursor has passed hold finished lines; back up the screen, it
-    // was cleared and everything on it is new.
+    // What was announced went up with the rows, the cursor's old row with
+    // it; the lines that came up after it are new.
+    let previousCursorRow = lastCursorRow;
+    if (scrolled > 0 && previousCursorRow >= 0) {
+      announced.splice(0, scrolled);
+      previousCursorRow = Math.max(0, previousCursorRow - scrolled);
+    }
+    // Rows the cursor has passed hold finished lines. Back up with the top
+    // row changed, the screen was cleared and everything on it is new; with
+    // the top row as it was, the cursor went back along a wrapped entry.
     if (cursorRow > previousCursorRow && previousCursorRow >= 0) {
       for (let row = previousCursorRow; row < cursorRow; row++) announceRow(row, false);
-    } else if (cursorRow < previousCursorRow) {
+    } else if (cursorRow < previousCursorRow && firstRowChanged) {
       announced.length = 0;
       for (let row = 0; row < cursorRow; row++) announceRow(row, false);
     }
+    const moved = cursorRow !== lastCursorRow || cursorColumn !== lastCursorColumn;
     lastCursorRow = cursorRow;
+    lastCursorColumn = cursorColumn;
     screen.dataset.cursor = `${cursorRow + 1},${cursorColumn + 1}`;
     screen.dataset.cursorShape = shapes[shape];
     cursor.className = shapes[shape];
     cursor.style.setProperty('--cursor-row', String(cursorRow));
     cursor.style.setProperty('--cursor-column', String(cursorColumn));
     // The blink starts over where the cursor lands, as on the PC.
-    cursor.getAnimations().forEach((a) => { a.currentTime = 0; });
-    scrollCursorIntoView();
+    if (moved) cursor.getAnimations().forEach((a) => { a.currentTime = 0; });
     noteFrame();
   }
 
@@ -329,7 +341,7 @@
   // Each line goes in as an element of its own, so none replaces another
   // before it is read; only the last few are kept.
   function announceRow(row, prefixOnly) {
-    const text = rowText(row).trimEnd();
+    const text = rowElements[row].textContent.trimEnd();
     const before = announced[row];
     if (text === '' || before === text) return;
     // At a wait, typing behind the prompt is no new line.

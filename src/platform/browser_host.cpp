@@ -4,9 +4,9 @@
 
 #include <cstddef>
 
+#include "platform/browser_screen.h"
 #include "platform/host.h"
 #include "platform/key_characters.h"
-#include "platform/text_screen.h"
 
 namespace vorline {
 
@@ -27,8 +27,8 @@ EM_JS(int, page_no87_setting, (char* buffer, int size), {
     return value === null ? -1 : stringToUTF8(value, buffer, size);
 });
 
-EM_ASYNC_JS(void, page_program_ended, (int exit_code), {
-    Module.page.programEnded(exit_code);
+EM_ASYNC_JS(void, page_program_ended, (), {
+    Module.page.programEnded();
     // The page starts a fresh program; this one waits here for ever.
     await new Promise(() => {});
 });
@@ -67,15 +67,13 @@ void take_no87_setting() {
 }  // namespace
 
 void host_start() {
-    // The page shows the PC's colour text mode, its cursor an underline.
-    screen_reset(25, 80);
-    screen_set_cursor_shape(CursorShape::underline);
+    browser_screen_start();
     take_no87_setting();
 }
 
-void host_terminate(int exit_code) {
+void host_terminate(int) {
     screen_present();
-    page_program_ended(exit_code);
+    page_program_ended();
     __builtin_unreachable();
 }
 

@@ -1,6 +1,7 @@
 // The text screen handed to the page, which draws its cells.
 #include <emscripten.h>
 
+#include "platform/browser_screen.h"
 #include "platform/cp437_glyphs.h"
 #include "platform/host.h"
 #include "platform/text_screen.h"
@@ -12,9 +13,10 @@ namespace {
 // clang-format off
 // cells: screen_max_columns cells of character and attribute per row.
 EM_JS(void, page_present, (const uint8_t* cells, int row_stride, int rows, int columns,
-                           int cursor_row, int cursor_column, int cursor_shape, int bell), {
+                           int cursor_row, int cursor_column, int cursor_shape,
+                           int scrolled_rows, int bell), {
     Module.page.present(HEAPU8, cells, row_stride, rows, columns, cursor_row, cursor_column,
-                        cursor_shape, bell !== 0);
+                        cursor_shape, scrolled_rows, bell !== 0);
 });
 // clang-format on
 
@@ -25,11 +27,20 @@ static_assert(static_cast<int>(CursorShape::hidden) == 0 &&
               static_cast<int>(CursorShape::normal) == 3);
 static_assert(sizeof(ScreenCell) == 2);
 
+// Rows the screen moved up since the page last drew it. The page draws the
+// rows that changed, but its announcements follow the lines, and a screen of
+// repeated lines can scroll and look the same as one line edited.
+int scrolled_rows = 0;
+
+void note_scroll(int top, int, int, int) {
+    if (top == 0) ++scrolled_rows;
+}
+
 void present(bool bell) {
-    // The page draws whole rows; a scroll is just rows that changed.
     const TextScreen& s = text_screen;
     page_present(&s.cells[0][0].character, screen_max_columns * 2, s.rows, s.columns, s.cursor_row,
-                 s.cursor_column, static_cast<int>(s.cursor_shape), bell ? 1 : 0);
+                 s.cursor_column, static_cast<int>(s.cursor_shape), scrolled_rows, bell ? 1 : 0);
+    scrolled_rows = 0;
 }
 
 }  // namespace
@@ -37,6 +48,13 @@ void present(bool bell) {
 // The page draws each code with the glyph the other hosts show for it.
 extern "C" EMSCRIPTEN_KEEPALIVE uint32_t vorline_glyph(int code) {
     return cp437_code_point(static_cast<uint8_t>(code));
+}
+
+void browser_screen_start() {
+    // The page shows the PC's colour text mode, its cursor an underline.
+    screen_reset(25, 80);
+    screen_set_cursor_shape(CursorShape::underline);
+    set_screen_listener({.scrolled = note_scroll});
 }
 
 void screen_present() {

@@ -7,7 +7,6 @@ a key name of tests/support/pty_terminal (Enter, Left, Ctrl-End, ...), or
 """
 import functools
 import http.server
-import json
 import os
 import shutil
 import subprocess
@@ -209,5 +208,16 @@ def linux_redirected(stdin_bytes):
                           timeout=60, check=False).stdout
 
 
-def js_string(text):
-    return json.dumps(text)
+def expect_screen_like_linux(test, page, script, environment=(), cursor=True):
+    """Compares the page's rows, their numbers, the cursor and its shape and
+    the bells with the Linux program's screen after the same keys."""
+    shown = page.screen()
+    linux = linux_screen(script, environment)
+    dump = page.dump()
+    test.assertEqual(shown["rowNumbers"], [str(n) for n in range(1, 26)], dump)
+    for number, (got, want) in enumerate(zip(shown["rows"], linux["rows"]), 1):
+        test.assertEqual(got, want, f"row {number}\n{dump}")
+    if cursor:
+        test.assertEqual(shown["cursor"], linux["cursor"], dump)
+        test.assertEqual(shown["shape"], linux["shape"], dump)
+    test.assertEqual(shown["bells"], linux["bells"], f"bells\n{dump}")

@@ -37,17 +37,7 @@ class PageTest(unittest.TestCase):
         self.expect_screen_like_linux(script, environment, cursor)
 
     def expect_screen_like_linux(self, script, environment=(), cursor=True):
-        page = self.page.screen()
-        linux = support.linux_screen(script, environment)
-        dump = self.page.dump()
-        self.assertEqual(page["rowNumbers"], [str(n) for n in range(1, 26)], dump)
-        for number, (got, want) in enumerate(zip(page["rows"], linux["rows"]), 1):
-            self.assertEqual(got, want, f"row {number}\n{dump}")
-        if cursor:
-            self.assertEqual(page["cursor"], linux["cursor"], dump)
-            self.assertEqual(page["shape"], linux["shape"], dump)
-        self.assertEqual(page["bells"], linux["bells"], f"bells\n{dump}")
-        return page
+        support.expect_screen_like_linux(self, self.page, script, environment, cursor)
 
 
 class Dialogue(PageTest):
@@ -223,6 +213,32 @@ class TextForReaders(PageTest):
         # After a the screen is cleared and the prompt is new again.
         self.page.run([("type", "a"), ("key", "Enter")])
         self.assertEqual(lines()[-1], "Input your wis:")
+
+    def lines_announced_by(self, script):
+        """The lines the live region takes in while the script is typed."""
+        driver.execute_script(
+            "for (const line of document.getElementById('live').children) line.dataset.heard = '';")
+        self.page.run(script)
+        return driver.execute_script(
+            "return [...document.querySelectorAll('#live > :not([data-heard])')].map((e) => e.textContent)")
+
+    def test_live_region_keeps_announcing_once_the_screen_scrolls(self):
+        # Each wrong entry takes three rows: the screen is full by the eighth.
+        self.page.open()
+        for entry in range(1, 13):
+            self.assertEqual(self.lines_announced_by([("type", "1x"), ("key", "Enter")]),
+                             [WIS_PROMPT + "1x", "Redo from start", WIS_PROMPT.rstrip()],
+                             f"entry {entry}\n{self.page.dump()}")
+        self.assertEqual(self.page.screen()["cursor"], "24,17", self.page.dump())
+
+    def test_moving_along_a_wrapped_entry_announces_nothing(self):
+        for wrong_entries in (1, 8):
+            with self.subTest(wrong_entries=wrong_entries):
+                self.page.open()
+                self.page.run([("type", "1x"), ("key", "Enter")] * wrong_entries + [("type", "1" * 100)])
+                for key in ("Home", "End", "Home"):
+                    self.assertEqual(self.lines_announced_by([("key", key)]), [],
+                                     f"{key}\n{self.page.dump()}")
 
 
 class DerivedValues(PageTest):

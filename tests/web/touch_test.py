@@ -71,13 +71,7 @@ class Phone(unittest.TestCase):
         self.assertEqual(self.input_value(), "", "the input keeps nothing")
 
     def expect_screen_like_linux(self, cursor=True):
-        page = self.page.screen()
-        linux = support.linux_screen(self.linux_script)
-        dump = self.page.dump()
-        for number, (got, want) in enumerate(zip(page["rows"], linux["rows"]), 1):
-            self.assertEqual(got, want, f"row {number}\n{dump}")
-        if cursor:
-            self.assertEqual((page["cursor"], page["shape"]), (linux["cursor"], linux["shape"]), dump)
+        support.expect_screen_like_linux(self, self.page, self.linux_script, cursor=cursor)
 
     def test_tap_brings_up_the_device_keyboard(self):
         self.tap("#screen")
