@@ -63,6 +63,8 @@ void stream_write_out_unlocked();
 
 // windows_stdin.cpp
 void stdin_start();
+// True while the main thread waits in a read of redirected input.
+bool stdin_reading();
 void stdin_return_unread();
 
 // windows_keyboard.cpp
