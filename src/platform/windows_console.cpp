@@ -51,11 +51,7 @@ void console_enter_running() {
 void console_put_back() {
     const WindowsConsole& c = windows_console;
     if (c.input_mode_saved) SetConsoleMode(c.keyboard, c.input_mode_found);
-    if (c.screen != nullptr) {
-        if (c.output_mode_saved) SetConsoleMode(c.screen, c.output_mode_found);
-        if (c.cursor_saved) SetConsoleCursorInfo(c.screen, &c.cursor_found);
-        if (c.attribute_saved) SetConsoleTextAttribute(c.screen, c.attribute_found);
-    }
+    if (c.screen != nullptr && c.cursor_saved) SetConsoleCursorInfo(c.screen, &c.cursor_found);
 }
 
 bool host_handle_is_console(int handle) {

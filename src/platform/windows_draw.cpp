@@ -142,17 +142,7 @@ void open_screen() {
         }
     }
     if (c.screen == nullptr) return;
-    DWORD mode = 0;
-    if (GetConsoleMode(c.screen, &mode)) {
-        c.output_mode_found = mode;
-        c.output_mode_saved = true;
-    }
     c.cursor_saved = GetConsoleCursorInfo(c.screen, &c.cursor_found) != FALSE;
-    CONSOLE_SCREEN_BUFFER_INFO info{};
-    if (GetConsoleScreenBufferInfo(c.screen, &info)) {
-        c.attribute_found = info.wAttributes;
-        c.attribute_saved = true;
-    }
 }
 
 }  // namespace

@@ -128,6 +128,8 @@ TEST_F(WindowsConsoleHost, CursorShapesThenTheCursorAsFound) {
     ASSERT_NE(screen, nullptr);
     CONSOLE_CURSOR_INFO found{};
     ASSERT_TRUE(GetConsoleCursorInfo(screen, &found));
+    CONSOLE_SCREEN_BUFFER_INFO before{};
+    ASSERT_TRUE(GetConsoleScreenBufferInfo(screen, &before));
     struct Case {
         CursorShape shape;
         DWORD size;
@@ -157,7 +159,7 @@ TEST_F(WindowsConsoleHost, CursorShapesThenTheCursorAsFound) {
     EXPECT_EQ(after.bVisible, found.bVisible);
     CONSOLE_SCREEN_BUFFER_INFO info{};
     ASSERT_TRUE(GetConsoleScreenBufferInfo(screen, &info));
-    EXPECT_EQ(info.wAttributes, windows_console.attribute_found);
+    EXPECT_EQ(info.wAttributes, before.wAttributes);
 }
 
 }  // namespace
