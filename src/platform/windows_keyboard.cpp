@@ -113,10 +113,12 @@ PcKey keyboard_read_key() {
 }
 
 void keyboard_flush() {
+    // The console's events are read, not thrown away: a resize among them is
+    // noted. Only the keys go.
+    if (windows_console.keyboard != nullptr) read_events();
     keyboard.first = 0;
     keyboard.count = 0;
     control_break_pending(true);
-    if (windows_console.keyboard != nullptr) FlushConsoleInputBuffer(windows_console.keyboard);
 }
 
 void host_pause_discarding_keys(int milliseconds) {
