@@ -55,17 +55,11 @@ void draw_note_resize();
 // back as found with console_put_back.
 void draw_give_back();
 
-// windows_stream.cpp
-void stream_write_out_unlocked();
-
 // windows_stdin.cpp
 void stdin_start();
 // True while the main thread waits in a read of redirected input.
 bool stdin_reading();
 void stdin_return_unread();
-
-// windows_keyboard.cpp
-void keyboard_start();
 
 // windows_host.cpp
 [[noreturn]] void console_lost();

@@ -37,7 +37,6 @@ void console_open() {
         // Keys one at a time, resizes as events; Ctrl-C as a key unless
         // break checking asks for it as a break.
         c.input_mode_running = (mode & ~line_modes) | ENABLE_WINDOW_INPUT;
-        c.break_checking = (mode & ENABLE_PROCESSED_INPUT) != 0;
     }
     c.console[1] = is_console(c.output, mode);
     c.started = true;

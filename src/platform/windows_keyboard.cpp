@@ -80,8 +80,6 @@ static_assert(console_key_state::left_ctrl == LEFT_CTRL_PRESSED);
 static_assert(console_key_state::right_alt == RIGHT_ALT_PRESSED);
 static_assert(virtual_keys::divide == VK_DIVIDE && virtual_keys::f12 == VK_F12);
 
-void keyboard_start() {}
-
 bool keyboard_key_waiting() {
     if (control_break_pending(false)) return true;
     if (keyboard.count > 0) return true;

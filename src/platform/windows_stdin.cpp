@@ -63,6 +63,15 @@ StdinByte refill() {
 
 }  // namespace
 
+static_assert(windows_errors::access_denied == ERROR_ACCESS_DENIED);
+static_assert(windows_errors::not_ready == ERROR_NOT_READY);
+static_assert(windows_errors::sharing_violation == ERROR_SHARING_VIOLATION);
+static_assert(windows_errors::handle_eof == ERROR_HANDLE_EOF);
+static_assert(windows_errors::dev_not_exist == ERROR_DEV_NOT_EXIST);
+static_assert(windows_errors::broken_pipe == ERROR_BROKEN_PIPE);
+static_assert(windows_errors::sem_timeout == ERROR_SEM_TIMEOUT);
+static_assert(windows_errors::operation_aborted == ERROR_OPERATION_ABORTED);
+
 bool stdin_reading() {
     return reading;
 }

@@ -40,8 +40,4 @@ void stream_flush() {
     if (output_stream.count > 0) write_out();
 }
 
-void stream_write_out_unlocked() {
-    stream_flush();
-}
-
 }  // namespace vorline
