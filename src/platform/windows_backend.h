@@ -21,12 +21,8 @@ struct WindowsConsole {
     DWORD input_mode_running = 0;
     bool input_mode_saved = false;
     bool running = false;  // input_mode_running is in effect
-    DWORD output_mode_found = 0;
-    bool output_mode_saved = false;
     CONSOLE_CURSOR_INFO cursor_found{};
     bool cursor_saved = false;
-    WORD attribute_found = 0x07;
-    bool attribute_saved = false;
     bool break_checking = true;  // without a console keyboard: what was asked
     bool started = false;
 };
@@ -35,7 +31,7 @@ extern WindowsConsole windows_console;
 // windows_console.cpp
 void console_open();
 void console_enter_running();
-// Modes, cursor and attribute as found; safe from any thread.
+// The input mode and the cursor as found; safe from any thread.
 void console_put_back();
 
 // windows_control.cpp: the control handler runs on a thread of its own; it
@@ -55,18 +51,15 @@ void control_begin_ending();
 // windows_draw.cpp
 void draw_start();
 void draw_note_resize();
-// The final frame; the cursor's shape and the attribute go back as found.
+// The final frame, unless the program never showed anything; the cursor goes
+// back as found with console_put_back.
 void draw_give_back();
-
-// windows_stream.cpp
-void stream_write_out_unlocked();
 
 // windows_stdin.cpp
 void stdin_start();
+// True while the main thread waits in a read of redirected input.
+bool stdin_reading();
 void stdin_return_unread();
-
-// windows_keyboard.cpp
-void keyboard_start();
 
 // windows_host.cpp
 [[noreturn]] void console_lost();

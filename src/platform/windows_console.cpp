@@ -37,7 +37,6 @@ void console_open() {
         // Keys one at a time, resizes as events; Ctrl-C as a key unless
         // break checking asks for it as a break.
         c.input_mode_running = (mode & ~line_modes) | ENABLE_WINDOW_INPUT;
-        c.break_checking = (mode & ENABLE_PROCESSED_INPUT) != 0;
     }
     c.console[1] = is_console(c.output, mode);
     c.started = true;
@@ -51,11 +50,7 @@ void console_enter_running() {
 void console_put_back() {
     const WindowsConsole& c = windows_console;
     if (c.input_mode_saved) SetConsoleMode(c.keyboard, c.input_mode_found);
-    if (c.screen != nullptr) {
-        if (c.output_mode_saved) SetConsoleMode(c.screen, c.output_mode_found);
-        if (c.cursor_saved) SetConsoleCursorInfo(c.screen, &c.cursor_found);
-        if (c.attribute_saved) SetConsoleTextAttribute(c.screen, c.attribute_found);
-    }
+    if (c.screen != nullptr && c.cursor_saved) SetConsoleCursorInfo(c.screen, &c.cursor_found);
 }
 
 bool host_handle_is_console(int handle) {

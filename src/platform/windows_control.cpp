@@ -26,10 +26,15 @@ HANDLE wake_event = nullptr;
 HANDLE main_thread = nullptr;
 bool ending = false;
 
+// A blocking read of a pipe or a file ends with ERROR_OPERATION_ABORTED.
+// Only that read: the main thread may as well be writing the output.
+void cancel_input_read() {
+    if (main_thread != nullptr && stdin_reading()) CancelSynchronousIo(main_thread);
+}
+
 void wake_main_thread() {
     SetEvent(wake_event);
-    // A blocking read of a pipe or a file ends with ERROR_OPERATION_ABORTED.
-    if (main_thread != nullptr) CancelSynchronousIo(main_thread);
+    cancel_input_read();
 }
 
 [[noreturn]] void end_by_close() {
@@ -45,7 +50,7 @@ BOOL WINAPI control_handler(DWORD event) {
     if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
         for (int i = 0; i < cancel_attempts && break_requested; ++i) {
             if (WaitForSingleObject(break_taken, cancel_interval_ms) == WAIT_OBJECT_0) break;
-            if (main_thread != nullptr) CancelSynchronousIo(main_thread);
+            cancel_input_read();
         }
         return TRUE;
     }

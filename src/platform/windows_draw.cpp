@@ -33,15 +33,28 @@ bool can_draw() {
     return windows_console.screen != nullptr && !windows_console.screen_gone;
 }
 
-bool read_window(int& rows, int& columns) {
+// The console window: where it lies in the buffer and its size.
+struct Window {
+    COORD origin{0, 0};
+    int rows = 0;
+    int columns = 0;
+    bool empty() const { return rows <= 0 || columns <= 0; }
+};
+
+bool query_window(Window& window) {
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (!GetConsoleScreenBufferInfo(windows_console.screen, &info)) return false;
-    drawing.origin = {info.srWindow.Left, info.srWindow.Top};
-    rows = info.srWindow.Bottom - info.srWindow.Top + 1;
-    columns = info.srWindow.Right - info.srWindow.Left + 1;
-    drawing.view_rows = std::min(rows, text_screen.rows);
-    drawing.view_columns = std::min(columns, text_screen.columns);
-    return rows > 0 && columns > 0;
+    window.origin = {info.srWindow.Left, info.srWindow.Top};
+    window.rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+    window.columns = info.srWindow.Right - info.srWindow.Left + 1;
+    return true;
+}
+
+// The screen is drawn at the window's top left, as much of it as fits.
+void fit_view(const Window& window) {
+    drawing.origin = window.origin;
+    drawing.view_rows = std::min(window.rows, text_screen.rows);
+    drawing.view_columns = std::min(window.columns, text_screen.columns);
 }
 
 void draw_cells() {
@@ -142,37 +155,31 @@ void open_screen() {
         }
     }
     if (c.screen == nullptr) return;
-    DWORD mode = 0;
-    if (GetConsoleMode(c.screen, &mode)) {
-        c.output_mode_found = mode;
-        c.output_mode_saved = true;
-    }
     c.cursor_saved = GetConsoleCursorInfo(c.screen, &c.cursor_found) != FALSE;
-    CONSOLE_SCREEN_BUFFER_INFO info{};
-    if (GetConsoleScreenBufferInfo(c.screen, &info)) {
-        c.attribute_found = info.wAttributes;
-        c.attribute_saved = true;
-    }
 }
 
 }  // namespace
 
 void draw_start() {
     open_screen();
-    int rows = 24;
-    int columns = 80;
-    bool sized = can_draw() && read_window(rows, columns);
-    ScreenGeometry geometry = !can_draw() ? ScreenGeometry{25, 80}
-                              : sized     ? geometry_for_terminal(rows, columns)
-                                          : geometry_for_terminal(24, 80);
+    Window window;
+    bool known = can_draw() && query_window(window);
+    ScreenGeometry geometry{25, 80};
+    if (known && !window.empty()) {
+        geometry = geometry_for_terminal(window.rows, window.columns);
+    } else if (can_draw()) {
+        geometry = geometry_for_terminal(24, 80);
+    }
     screen_reset(geometry.rows, geometry.columns);
-    if (can_draw()) read_window(rows, columns);
+    // The view follows the screen's size, known only now.
+    if (known) fit_view(window);
 }
 
 void draw_note_resize() {
-    int rows = 0;
-    int columns = 0;
-    if (!can_draw() || !read_window(rows, columns)) return;
+    Window window;
+    if (!can_draw() || !query_window(window)) return;
+    fit_view(window);
+    if (window.empty()) return;
     // The window may have moved over the buffer or been cleared: draw it all.
     drawing.shown_valid = false;
     drawing.cursor_row = -1;

@@ -7,7 +7,8 @@
 
 namespace vorline {
 
-// The codes that matter, as the Windows headers define them.
+// The codes that matter, as the Windows headers define them (checked against
+// them where the host includes those headers).
 namespace windows_errors {
 inline constexpr uint32_t access_denied = 5;
 inline constexpr uint32_t not_ready = 21;

@@ -39,7 +39,7 @@ void read_environment() {
 
 LONG WINAPI crashed(EXCEPTION_POINTERS*) {
     console_put_back();
-    stream_write_out_unlocked();
+    stream_flush();
     stdin_return_unread();
     return EXCEPTION_CONTINUE_SEARCH;
 }
@@ -54,7 +54,6 @@ void host_start() {
     SetUnhandledExceptionFilter(crashed);
     draw_start();
     stdin_start();
-    keyboard_start();
     console_enter_running();
 }
 
@@ -79,7 +78,7 @@ DosVersion host_dos_version() {
 const char* const* host_environment() {
     Environment& e = environment;
     if (e.pointers.empty()) {
-        if (e.entries.empty()) read_environment();
+        read_environment();
         for (const std::string& entry : e.entries) e.pointers.push_back(entry.c_str());
         e.pointers.push_back(nullptr);
     }

@@ -80,8 +80,6 @@ static_assert(console_key_state::left_ctrl == LEFT_CTRL_PRESSED);
 static_assert(console_key_state::right_alt == RIGHT_ALT_PRESSED);
 static_assert(virtual_keys::divide == VK_DIVIDE && virtual_keys::f12 == VK_F12);
 
-void keyboard_start() {}
-
 bool keyboard_key_waiting() {
     if (control_break_pending(false)) return true;
     if (keyboard.count > 0) return true;
@@ -113,10 +111,12 @@ PcKey keyboard_read_key() {
 }
 
 void keyboard_flush() {
+    // The console's events are read, not thrown away: a resize among them is
+    // noted. Only the keys go.
+    if (windows_console.keyboard != nullptr) read_events();
     keyboard.first = 0;
     keyboard.count = 0;
     control_break_pending(true);
-    if (windows_console.keyboard != nullptr) FlushConsoleInputBuffer(windows_console.keyboard);
 }
 
 void host_pause_discarding_keys(int milliseconds) {

@@ -1,4 +1,6 @@
 // Redirected standard input, read in blocks.
+#include <atomic>
+
 #include "platform/host.h"
 #include "platform/windows_backend.h"
 #include "platform/windows_error_kinds.h"
@@ -19,6 +21,10 @@ struct RedirectedInput {
 
 RedirectedInput input;
 
+// Set while the main thread waits in ReadFile: the only I/O the control
+// handler may cancel, as a cancel would cut a write of the output short too.
+std::atomic<bool> reading{false};
+
 bool pipe_empty() {
     DWORD available = 0;
     return PeekNamedPipe(windows_console.input, nullptr, 0, nullptr, &available, nullptr) &&
@@ -33,7 +39,10 @@ StdinByte refill() {
         // The screen shows what is there before the program sits waiting.
         if (input.pipe && pipe_empty()) screen_present();
         DWORD n = 0;
-        if (ReadFile(windows_console.input, input.bytes, input_capacity, &n, nullptr)) {
+        reading = true;
+        BOOL read = ReadFile(windows_console.input, input.bytes, input_capacity, &n, nullptr);
+        reading = false;
+        if (read) {
             if (n == 0) return {StdinByte::end, 0, HostError::none};
             input.count = n;
             input.position = 1;
@@ -53,6 +62,19 @@ StdinByte refill() {
 }
 
 }  // namespace
+
+static_assert(windows_errors::access_denied == ERROR_ACCESS_DENIED);
+static_assert(windows_errors::not_ready == ERROR_NOT_READY);
+static_assert(windows_errors::sharing_violation == ERROR_SHARING_VIOLATION);
+static_assert(windows_errors::handle_eof == ERROR_HANDLE_EOF);
+static_assert(windows_errors::dev_not_exist == ERROR_DEV_NOT_EXIST);
+static_assert(windows_errors::broken_pipe == ERROR_BROKEN_PIPE);
+static_assert(windows_errors::sem_timeout == ERROR_SEM_TIMEOUT);
+static_assert(windows_errors::operation_aborted == ERROR_OPERATION_ABORTED);
+
+bool stdin_reading() {
+    return reading;
+}
 
 void stdin_start() {
     DWORD type = GetFileType(windows_console.input);

@@ -4,6 +4,7 @@
 #include "platform/host.h"
 #include "platform/output_stream.h"
 #include "platform/windows_backend.h"
+#include "platform/windows_error_kinds.h"
 
 namespace vorline {
 
@@ -18,9 +19,12 @@ void write_out() {
     while (left > 0) {
         DWORD written = 0;
         DWORD chunk = static_cast<DWORD>(std::min<size_t>(left, 1 << 30));
-        if (!WriteFile(windows_console.output, p, chunk, &written, nullptr) || written == 0) break;
+        bool wrote = WriteFile(windows_console.output, p, chunk, &written, nullptr) != FALSE;
         p += written;
         left -= written;
+        // A control event's cancel that raced with the end of a read: write on.
+        if (!wrote && GetLastError() == windows_errors::operation_aborted) continue;
+        if (!wrote || written == 0) break;
     }
     stream.count = 0;
 }
@@ -34,10 +38,6 @@ void write_out() {
 
 void stream_flush() {
     if (output_stream.count > 0) write_out();
-}
-
-void stream_write_out_unlocked() {
-    stream_flush();
 }
 
 }  // namespace vorline

@@ -104,6 +104,30 @@ TEST_F(WindowsConsoleHost, ThePauseDiscardsKeys) {
     EXPECT_FALSE(keyboard_key_waiting());
 }
 
+// A resize among the keys the pause drops is still noted: the next frame
+// draws the whole window again, over what the resize left in its cells.
+TEST_F(WindowsConsoleHost, ThePauseKeepsResizes) {
+    HANDLE screen = windows_console.screen;
+    ASSERT_NE(screen, nullptr);
+    screen_fill(0, 0, 0, 0, 'X', 0x07);
+    screen_present();
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    ASSERT_TRUE(GetConsoleScreenBufferInfo(screen, &info));
+    COORD corner{info.srWindow.Left, info.srWindow.Top};
+    DWORD n = 0;
+    ASSERT_TRUE(WriteConsoleOutputCharacterW(screen, L" ", 1, corner, &n));
+    INPUT_RECORD resize{};
+    resize.EventType = WINDOW_BUFFER_SIZE_EVENT;
+    resize.Event.WindowBufferSizeEvent.dwSize = info.dwSize;
+    send({key(true, 'A', 0x1E, L'a', 0), resize, key(true, 'B', 0x30, L'b', 0)});
+    host_pause_discarding_keys(20);
+    EXPECT_FALSE(keyboard_key_waiting());
+    screen_present();
+    wchar_t shown = 0;
+    ASSERT_TRUE(ReadConsoleOutputCharacterW(screen, &shown, 1, corner, &n));
+    EXPECT_EQ(shown, L'X');
+}
+
 TEST_F(WindowsConsoleHost, ModesWhileRunningAndPutBack) {
     DWORD found = windows_console.input_mode_found;
     DWORD mode = 0;
@@ -128,6 +152,8 @@ TEST_F(WindowsConsoleHost, CursorShapesThenTheCursorAsFound) {
     ASSERT_NE(screen, nullptr);
     CONSOLE_CURSOR_INFO found{};
     ASSERT_TRUE(GetConsoleCursorInfo(screen, &found));
+    CONSOLE_SCREEN_BUFFER_INFO before{};
+    ASSERT_TRUE(GetConsoleScreenBufferInfo(screen, &before));
     struct Case {
         CursorShape shape;
         DWORD size;
@@ -157,7 +183,7 @@ TEST_F(WindowsConsoleHost, CursorShapesThenTheCursorAsFound) {
     EXPECT_EQ(after.bVisible, found.bVisible);
     CONSOLE_SCREEN_BUFFER_INFO info{};
     ASSERT_TRUE(GetConsoleScreenBufferInfo(screen, &info));
-    EXPECT_EQ(info.wAttributes, windows_console.attribute_found);
+    EXPECT_EQ(info.wAttributes, before.wAttributes);
 }
 
 }  // namespace

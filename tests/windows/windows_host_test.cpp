@@ -3,10 +3,12 @@
 // shutdown events) and the byte rules of redirected input on real handles.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <thread>
 
 #include "platform/host.h"
+#include "platform/output_stream.h"
 #include "platform/windows_backend.h"
 
 namespace vorline {
@@ -106,6 +108,64 @@ TEST(WindowsHostControl, CloseEventsEndWithTheStreamWrittenOut) {
         ReadFile(r, bytes, sizeof bytes, &n, nullptr);
         CloseHandle(r);
         EXPECT_EQ(std::string(bytes, n), "kept");
+    }
+}
+
+// Writes as much as the stream holds to standard output, a pipe too small
+// for it, and sends the event while the write waits for the reader; true if
+// every byte came out of the pipe.
+bool output_survives_event_on_full_pipe(DWORD event) {
+    HANDLE read_end = nullptr;
+    HANDLE write_end = nullptr;
+    if (!CreatePipe(&read_end, &write_end, nullptr, 4096)) return false;
+    SetStdHandle(STD_OUTPUT_HANDLE, write_end);
+    input_file(scratch_path(L"vorline-full-in"), "1\r");
+    start_host_parts();
+    std::string sent(stream_capacity, '\0');  // written out by the flush alone
+    for (size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<char>('a' + i % 26);
+    std::string arrived;
+    std::thread reader([&] {
+        // With the first byte read, the writer is blocked on the full pipe.
+        char bytes[4096];
+        DWORD n = 0;
+        if (!ReadFile(read_end, bytes, 1, &n, nullptr)) return;
+        arrived.append(bytes, n);
+        // The handler itself ends the process a while after a close.
+        if (event == CTRL_BREAK_EVENT) {
+            control_handler(event);
+        } else {
+            control_note_event(event);
+        }
+        while (ReadFile(read_end, bytes, sizeof bytes, &n, nullptr) && n > 0) {
+            arrived.append(bytes, n);
+        }
+    });
+    stream_write(sent.data(), sent.size());
+    stream_flush();
+    CloseHandle(write_end);
+    reader.join();
+    CloseHandle(read_end);
+    return arrived == sent;
+}
+
+// A break or a close while the program is blocked writing to a full pipe:
+// the write goes on once the reader drains the pipe.
+TEST(WindowsHostControl, EventsWhileTheOutputPipeIsFullLoseNoOutput) {
+    struct Case {
+        DWORD event;
+        int exit_code;  // at the next read, a break is taken and a close ends the program
+    };
+    for (const Case c :
+         {Case{CTRL_BREAK_EVENT, 0}, Case{CTRL_CLOSE_EVENT, static_cast<int>(0xC000013A)}}) {
+        SCOPED_TRACE(c.event);
+        EXPECT_EXIT(
+            {
+                bool all = output_survives_event_on_full_pipe(c.event);
+                std::fprintf(stderr, "%s\n", all ? "all arrived" : "output lost");
+                if (stdin_read_byte().kind == StdinByte::break_requested) std::exit(0);
+                std::exit(1);
+            },
+            ::testing::ExitedWithCode(c.exit_code), "all arrived");
     }
 }
 
