@@ -12,4 +12,4 @@ add_library(vorline_host_posix OBJECT
     posix_stdin.cpp
     posix_stream.cpp
     posix_terminal.cpp)
-target_link_libraries(vorline_host_posix PUBLIC vorline_terminal vorline_posix_errors vorline_output_stream)
+target_link_libraries(vorline_host_posix PUBLIC vorline_terminal vorline_posix_errors vorline_handle_streams)

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "platform/host.h"
+#include "platform/input_stream.h"
 #include "platform/posix_backend.h"
 #include "platform/posix_errors.h"
 
@@ -12,16 +13,7 @@ namespace vorline {
 
 namespace {
 
-constexpr size_t input_capacity = 64 * 1024;
-
-struct RedirectedInput {
-    uint8_t bytes[input_capacity];
-    size_t count = 0;
-    size_t position = 0;
-    bool regular_file = false;  // its offset can be given back at the end
-};
-
-RedirectedInput input;
+bool regular_file = false;  // its offset can be given back at the end
 
 bool readable_now() {
     pollfd fd{0, POLLIN, 0};
@@ -33,19 +25,21 @@ void wait_readable() {
     poll(fds, 2, -1);
 }
 
-StdinByte refill() {
+}  // namespace
+
+bool input_stream_break_pending() {
+    return signals_break_pending(true);
+}
+
+StdinByte input_stream_refill() {
     stream_flush();
     for (;;) {
         signals_act();
         if (signals_break_pending(true)) return {StdinByte::break_requested, 0, HostError::none};
         // The screen shows what is there before the program sits waiting.
-        if (!input.regular_file && !readable_now()) screen_present();
-        ssize_t n = read(0, input.bytes, input_capacity);
-        if (n > 0) {
-            input.count = static_cast<size_t>(n);
-            input.position = 1;
-            return {StdinByte::byte, input.bytes[0], HostError::none};
-        }
+        if (!regular_file && !readable_now()) screen_present();
+        ssize_t n = read(0, input_stream.bytes, input_capacity);
+        if (n > 0) return input_stream_filled(static_cast<size_t>(n));
         if (n == 0) return {StdinByte::end, 0, HostError::none};
         if (errno == EINTR) continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -56,28 +50,15 @@ StdinByte refill() {
     }
 }
 
-}  // namespace
-
 void stdin_start() {
     struct stat st {};
-    input.regular_file = fstat(0, &st) == 0 && S_ISREG(st.st_mode);
-}
-
-StdinByte stdin_read_byte() {
-    if (signals_break_pending(true)) [[unlikely]] {
-        return {StdinByte::break_requested, 0, HostError::none};
-    }
-    if (input.position < input.count)
-        return {StdinByte::byte, input.bytes[input.position++], HostError::none};
-    input.count = 0;
-    input.position = 0;
-    return refill();
+    regular_file = fstat(0, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 void stdin_return_unread() {
-    size_t unread = input.count - input.position;
-    if (!input.regular_file || unread == 0) return;
-    if (lseek(0, -static_cast<off_t>(unread), SEEK_CUR) != -1) input.count = input.position;
+    size_t unread = input_stream_unread();
+    if (!regular_file || unread == 0) return;
+    if (lseek(0, -static_cast<off_t>(unread), SEEK_CUR) != -1) input_stream_drop_unread();
 }
 
 }  // namespace vorline

@@ -17,7 +17,7 @@ add_library(vorline_host_windows OBJECT
     windows_stdin.cpp
     windows_stream.cpp)
 # The terminal target only for its pure part: the window's text mode.
-target_link_libraries(vorline_host_windows PUBLIC vorline_terminal vorline_output_stream)
+target_link_libraries(vorline_host_windows PUBLIC vorline_terminal vorline_handle_streams)
 # Windows 7's API level: CancelSynchronousIo, GetTickCount64. Public, for
 # what includes windows_backend.h (the host's tests) sees the same headers.
 target_compile_definitions(vorline_host_windows PUBLIC _WIN32_WINNT=0x0601 WIN32_LEAN_AND_MEAN

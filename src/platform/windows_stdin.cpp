@@ -2,6 +2,7 @@
 #include <atomic>
 
 #include "platform/host.h"
+#include "platform/input_stream.h"
 #include "platform/windows_backend.h"
 #include "platform/windows_error_kinds.h"
 
@@ -9,17 +10,12 @@ namespace vorline {
 
 namespace {
 
-constexpr size_t input_capacity = 64 * 1024;
-
-struct RedirectedInput {
-    uint8_t bytes[input_capacity];
-    size_t count = 0;
-    size_t position = 0;
+struct InputHandle {
     bool disk_file = false;  // its offset can be given back at the end
     bool pipe = false;
 };
 
-RedirectedInput input;
+InputHandle input;
 
 // Set while the main thread waits in ReadFile: the only I/O the control
 // handler may cancel, as a cancel would cut a write of the output short too.
@@ -31,7 +27,13 @@ bool pipe_empty() {
            available == 0;
 }
 
-StdinByte refill() {
+}  // namespace
+
+bool input_stream_break_pending() {
+    return control_break_pending(true);
+}
+
+StdinByte input_stream_refill() {
     stream_flush();
     for (;;) {
         control_act();
@@ -40,13 +42,12 @@ StdinByte refill() {
         if (input.pipe && pipe_empty()) screen_present();
         DWORD n = 0;
         reading = true;
-        BOOL read = ReadFile(windows_console.input, input.bytes, input_capacity, &n, nullptr);
+        BOOL read =
+            ReadFile(windows_console.input, input_stream.bytes, input_capacity, &n, nullptr);
         reading = false;
         if (read) {
             if (n == 0) return {StdinByte::end, 0, HostError::none};
-            input.count = n;
-            input.position = 1;
-            return {StdinByte::byte, input.bytes[0], HostError::none};
+            return input_stream_filled(n);
         }
         DWORD error = GetLastError();
         switch (error) {
@@ -60,8 +61,6 @@ StdinByte refill() {
         }
     }
 }
-
-}  // namespace
 
 static_assert(windows_errors::access_denied == ERROR_ACCESS_DENIED);
 static_assert(windows_errors::not_ready == ERROR_NOT_READY);
@@ -82,25 +81,13 @@ void stdin_start() {
     input.pipe = type == FILE_TYPE_PIPE;
 }
 
-StdinByte stdin_read_byte() {
-    if (control_break_pending(true)) [[unlikely]] {
-        return {StdinByte::break_requested, 0, HostError::none};
-    }
-    if (input.position < input.count) {
-        return {StdinByte::byte, input.bytes[input.position++], HostError::none};
-    }
-    input.count = 0;
-    input.position = 0;
-    return refill();
-}
-
 void stdin_return_unread() {
-    size_t unread = input.count - input.position;
+    size_t unread = input_stream_unread();
     if (!input.disk_file || unread == 0) return;
     LARGE_INTEGER back{};
     back.QuadPart = -static_cast<LONGLONG>(unread);
     if (SetFilePointerEx(windows_console.input, back, nullptr, FILE_CURRENT)) {
-        input.count = input.position;
+        input_stream_drop_unread();
     }
 }
 
