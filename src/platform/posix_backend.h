@@ -6,6 +6,8 @@
 #include <csignal>
 #include <cstddef>
 
+#include "platform/console_lost.h"
+
 namespace vorline {
 
 // The terminals the program uses.
@@ -80,7 +82,6 @@ void stdin_return_unread();
 void keyboard_start();
 
 // posix_host.cpp
-[[noreturn]] void console_lost();
 // Everything back as found, short of exiting: the stream, the terminal, the
 // input offset.
 void host_give_back_all();

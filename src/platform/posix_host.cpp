@@ -10,13 +10,6 @@ extern char** environ;
 
 namespace vorline {
 
-namespace {
-
-ConsoleLostHandler console_lost_handler = nullptr;
-bool console_lost_reported = false;
-
-}  // namespace
-
 void host_start() {
     terminal_open();
     signals_install();
@@ -46,19 +39,6 @@ DosVersion host_dos_version() {
 
 const char* const* host_environment() {
     return environ;
-}
-
-void set_console_lost_handler(ConsoleLostHandler handler) {
-    console_lost_handler = handler;
-}
-
-void console_lost() {
-    // The frame's way out may wait for a key again; it then ends here.
-    if (console_lost_handler != nullptr && !console_lost_reported) {
-        console_lost_reported = true;
-        console_lost_handler();
-    }
-    host_terminate(0);
 }
 
 }  // namespace vorline

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include "platform/console_lost.h"
+
 namespace vorline {
 
 // The console the program uses and its settings as found.
@@ -62,7 +64,6 @@ bool stdin_reading();
 void stdin_return_unread();
 
 // windows_host.cpp
-[[noreturn]] void console_lost();
 void host_give_back_all();
 
 }  // namespace vorline

@@ -12,9 +12,6 @@ namespace vorline {
 
 namespace {
 
-ConsoleLostHandler console_lost_handler = nullptr;
-bool console_lost_reported = false;
-
 struct Environment {
     std::vector<std::string> entries;
     std::vector<const char*> pointers;
@@ -83,19 +80,6 @@ const char* const* host_environment() {
         e.pointers.push_back(nullptr);
     }
     return e.pointers.data();
-}
-
-void set_console_lost_handler(ConsoleLostHandler handler) {
-    console_lost_handler = handler;
-}
-
-void console_lost() {
-    // The frame's way out may wait for a key again; it then ends here.
-    if (console_lost_handler != nullptr && !console_lost_reported) {
-        console_lost_reported = true;
-        console_lost_handler();
-    }
-    host_terminate(0);
 }
 
 }  // namespace vorline
