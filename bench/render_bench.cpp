@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/terminal_renderer.h"
-#include "platform/text_screen.h"
+#include "platform/machine/text_screen.h"
+#include "platform/terminal/terminal_renderer.h"
 
 using namespace vorline;
 

@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "calculator/derived_values.h"
-#include "platform/real_number.h"
-#include "platform/wide_division.h"
+#include "platform/machine/real_number.h"
+#include "platform/machine/wide_division.h"
 #include "verify_x87.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/real_number.h"
+#include "platform/machine/real_number.h"
 
 namespace vorline {
 

@@ -5,7 +5,7 @@
 #include "console/console_state.h"
 #include "console/screen_output.h"
 #include "console/screen_primitives.h"
-#include "platform/text_screen.h"
+#include "platform/machine/text_screen.h"
 
 namespace vorline {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "errors/run_time_errors.h"
-#include "platform/real_number.h"
+#include "platform/machine/real_number.h"
 
 namespace vorline {
 

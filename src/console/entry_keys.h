@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/pc_key.h"
+#include "platform/machine/pc_key.h"
 
 namespace vorline {
 

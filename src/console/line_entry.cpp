@@ -12,7 +12,7 @@
 #include "console/screen_output.h"
 #include "errors/run_time_errors.h"
 #include "platform/host.h"
-#include "platform/text_screen.h"
+#include "platform/machine/text_screen.h"
 
 namespace vorline {
 

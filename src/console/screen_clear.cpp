@@ -6,7 +6,7 @@
 #include "console/screen_output.h"
 #include "console/screen_primitives.h"
 #include "errors/run_time_errors.h"
-#include "platform/text_screen.h"
+#include "platform/machine/text_screen.h"
 
 namespace vorline {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/host.h"
-#include "platform/real_number.h"
+#include "platform/machine/real_number.h"
 
 namespace vorline {
 

@@ -5,8 +5,8 @@
 #include "errors/run_time_errors.h"
 #include "frame/program.h"
 #include "frame/report_output.h"
-#include "platform/dos_console.h"
 #include "platform/host.h"
+#include "platform/machine/dos_console.h"
 
 namespace vorline {
 

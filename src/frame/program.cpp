@@ -8,8 +8,8 @@
 #include "errors/run_time_errors.h"
 #include "frame/error_reports.h"
 #include "frame/report_output.h"
-#include "platform/dos_console.h"
-#include "platform/real_number.h"
+#include "platform/machine/dos_console.h"
+#include "platform/machine/real_number.h"
 
 namespace vorline {
 

@@ -2,7 +2,7 @@
 
 #include "console/console_state.h"
 #include "console/screen_output.h"
-#include "platform/dos_console.h"
+#include "platform/machine/dos_console.h"
 
 namespace vorline {
 

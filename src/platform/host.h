@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/pc_key.h"
+#include "platform/machine/pc_key.h"
 
 namespace vorline {
 

@@ -6,7 +6,7 @@
 #include "calculator/derived_values.h"
 #include "console/console_state.h"
 #include "console/screen_output.h"
-#include "platform/test_host.h"
+#include "platform/testing/test_host.h"
 #include "program_state.h"
 
 namespace vorline {

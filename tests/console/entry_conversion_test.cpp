@@ -5,7 +5,7 @@
 #include <string>
 
 #include "errors/run_time_errors.h"
-#include "platform/real_number.h"
+#include "platform/machine/real_number.h"
 
 namespace vorline {
 namespace {

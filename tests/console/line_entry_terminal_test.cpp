@@ -4,7 +4,7 @@
 #include <string>
 
 #include "line_entry_fixture.h"
-#include "platform/test_terminal_keys.h"
+#include "platform/testing/test_terminal_keys.h"
 
 namespace vorline {
 namespace {

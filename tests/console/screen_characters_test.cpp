@@ -4,8 +4,8 @@
 
 #include "console/console_state.h"
 #include "console/screen_output.h"
-#include "platform/test_host.h"
-#include "platform/text_screen.h"
+#include "platform/machine/text_screen.h"
+#include "platform/testing/test_host.h"
 #include "screen_fixture.h"
 
 namespace vorline {

@@ -9,8 +9,8 @@
 #include "console/console_state.h"
 #include "console/screen_output.h"
 #include "errors/run_time_errors.h"
-#include "platform/test_host.h"
-#include "platform/text_screen.h"
+#include "platform/machine/text_screen.h"
+#include "platform/testing/test_host.h"
 #include "program_state.h"
 
 namespace vorline {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "console/console_state.h"
-#include "platform/dos_console.h"
-#include "platform/test_host.h"
-#include "platform/text_screen.h"
+#include "platform/machine/dos_console.h"
+#include "platform/machine/text_screen.h"
+#include "platform/testing/test_host.h"
 #include "screen_fixture.h"
 
 namespace vorline {

@@ -9,7 +9,7 @@
 
 #include "console/console_state.h"
 #include "console/screen_output.h"
-#include "platform/test_host.h"
+#include "platform/testing/test_host.h"
 #include "screen_fixture.h"
 
 namespace vorline {

@@ -7,7 +7,7 @@
 #include "console/screen_output.h"
 #include "errors/messages.h"
 #include "frame_fixture.h"
-#include "platform/text_screen.h"
+#include "platform/machine/text_screen.h"
 
 namespace vorline {
 namespace {

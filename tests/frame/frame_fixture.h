@@ -10,8 +10,8 @@
 #include "console/console_state.h"
 #include "errors/run_time_errors.h"
 #include "frame/program.h"
-#include "platform/real_number.h"
-#include "platform/test_host.h"
+#include "platform/machine/real_number.h"
+#include "platform/testing/test_host.h"
 #include "program_state.h"
 
 namespace vorline {

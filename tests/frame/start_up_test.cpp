@@ -5,7 +5,7 @@
 
 #include "frame/program.h"
 #include "frame_fixture.h"
-#include "platform/real_number.h"
+#include "platform/machine/real_number.h"
 
 namespace vorline {
 namespace {

@@ -28,7 +28,7 @@
 #include "console/line_entry.h"
 #include "errors/run_time_errors.h"
 #include "fuzz_check.h"
-#include "platform/real_number.h"
+#include "platform/machine/real_number.h"
 
 using namespace vorline;
 

@@ -30,10 +30,10 @@
 #include "console/screen_output.h"
 #include "frame/program.h"
 #include "fuzz_check.h"
-#include "platform/key_decoder.h"
-#include "platform/test_host.h"
-#include "platform/test_terminal_keys.h"
-#include "platform/text_screen.h"
+#include "platform/machine/text_screen.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/testing/test_host.h"
+#include "platform/testing/test_terminal_keys.h"
 #include "program_state.h"
 
 using namespace vorline;

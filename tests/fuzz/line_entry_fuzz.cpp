@@ -32,8 +32,8 @@
 #include "errors/run_time_errors.h"
 #include "frame/program.h"
 #include "fuzz_check.h"
-#include "platform/test_host.h"
-#include "platform/text_screen.h"
+#include "platform/machine/text_screen.h"
+#include "platform/testing/test_host.h"
 #include "program_state.h"
 
 using namespace vorline;

@@ -49,8 +49,8 @@
 #include "errors/run_time_errors.h"
 #include "frame/program.h"
 #include "fuzz_check.h"
-#include "platform/real_number.h"
-#include "platform/test_host.h"
+#include "platform/machine/real_number.h"
+#include "platform/testing/test_host.h"
 #include "program_state.h"
 
 using namespace vorline;

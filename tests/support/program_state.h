@@ -9,9 +9,9 @@
 #include "console/screen_output.h"
 #include "errors/run_time_errors.h"
 #include "frame/program.h"
-#include "platform/real_number.h"
-#include "platform/test_host.h"
-#include "platform/text_screen.h"
+#include "platform/machine/real_number.h"
+#include "platform/machine/text_screen.h"
+#include "platform/testing/test_host.h"
 
 namespace vorline {
 

@@ -1,0 +1,49 @@
+#include "platform/machine/pc_keyboard.h"
+
+#include <iterator>
+
+namespace vorline {
+namespace {
+
+// Scan codes with no modifier, Shift, Ctrl, Alt. Where the standard BIOS has
+// no code for a combination, the enhanced keyboard's code stands (line entry
+// ignores those).
+struct ScanCodes {
+    uint8_t plain, shift, ctrl, alt;
+};
+constexpr ScanCodes named_key_scans[] = {
+    {0x48, 0x48, 0x8D, 0x98},  // up
+    {0x50, 0x50, 0x91, 0xA0},  // down
+    {0x4D, 0x4D, 0x74, 0x9D},  // right
+    {0x4B, 0x4B, 0x73, 0x9B},  // left
+    {0x47, 0x47, 0x77, 0x97},  // home
+    {0x4F, 0x4F, 0x75, 0x9F},  // end
+    {0x49, 0x49, 0x84, 0x99},  // page up
+    {0x51, 0x51, 0x76, 0xA1},  // page down
+    {0x52, 0x52, 0x92, 0xA2},  // insert
+    {0x53, 0x53, 0x93, 0xA3},  // delete
+    {0x4C, 0x4C, 0x8F, 0x4C},  // keypad 5
+    {0x0F, 0x0F, 0x94, 0xA5},  // Shift-Tab
+    {0x3B, 0x54, 0x5E, 0x68},  // F1
+    {0x3C, 0x55, 0x5F, 0x69}, {0x3D, 0x56, 0x60, 0x6A}, {0x3E, 0x57, 0x61, 0x6B},
+    {0x3F, 0x58, 0x62, 0x6C}, {0x40, 0x59, 0x63, 0x6D}, {0x41, 0x5A, 0x64, 0x6E},
+    {0x42, 0x5B, 0x65, 0x6F}, {0x43, 0x5C, 0x66, 0x70}, {0x44, 0x5D, 0x67, 0x71},  // F10
+    {0x85, 0x87, 0x89, 0x8B},                                                      // F11
+    {0x86, 0x88, 0x8A, 0x8C},                                                      // F12
+};
+
+static_assert(std::size(named_key_scans) == static_cast<size_t>(NamedKey::f12) + 1);
+
+}  // namespace
+
+// The BIOS lets Alt win over Ctrl, and Ctrl over Shift.
+PcKey named_key(NamedKey name, KeyModifiers modifiers) {
+    const ScanCodes& scans = named_key_scans[static_cast<int>(name)];
+    uint8_t scan = modifiers.alt     ? scans.alt
+                   : modifiers.ctrl  ? scans.ctrl
+                   : modifiers.shift ? scans.shift
+                                     : scans.plain;
+    return {0x00, scan};
+}
+
+}  // namespace vorline

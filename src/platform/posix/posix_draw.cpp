@@ -1,0 +1,164 @@
+// Drawing the text screen on the terminal: one write per frame. A terminal
+// that cannot place the cursor gets the screen as lines of text.
+#include <langinfo.h>
+#include <locale.h>
+#include <clocale>
+#include <cstdlib>
+#include <string>
+
+#include "platform/host.h"
+#include "platform/machine/text_screen.h"
+#include "platform/posix/posix_backend.h"
+#include "platform/terminal/line_renderer.h"
+#include "platform/terminal/terminal_renderer.h"
+#include "platform/terminal/terminal_settings.h"
+
+namespace vorline {
+
+namespace {
+
+struct Drawing {
+    TerminalRenderer renderer;
+    LineRenderer lines;  // used instead in line mode
+    std::string frame;
+    std::string restore;
+    bool given_back = false;  // stopped: the terminal is someone else's until taken again
+};
+
+Drawing drawing;
+
+bool can_draw() {
+    return posix_terminal.screen_fd >= 0 && !posix_terminal.screen_gone;
+}
+
+void send(const std::string& bytes) {
+    if (bytes.empty()) return;
+    size_t written = 0;
+    int error = 0;
+    switch (write_fully(posix_terminal.screen_fd, bytes.data(), bytes.size(), written, error)) {
+        case WriteOutcome::written:
+            break;
+        case WriteOutcome::interrupted:
+            // The terminal may be inside a sequence; the next frame starts afresh.
+            renderer_invalidate(drawing.renderer);
+            drawing.renderer.cut_short = true;
+            break;
+        case WriteOutcome::failed:
+            posix_terminal.screen_gone = true;
+            break;
+    }
+}
+
+// What a crash handler writes: kept in step with every frame.
+void update_restore_bytes() {
+    drawing.restore.clear();
+    if (posix_terminal.line_mode) return;  // lines change no mode
+    render_end(drawing.renderer, text_screen, true, drawing.restore);
+    signals_set_restore_bytes(drawing.restore.data(), drawing.restore.size());
+}
+
+void note_scroll(int top, int left, int bottom, int right) {
+    if (posix_terminal.line_mode) {
+        line_renderer_note_scroll(drawing.lines, text_screen, top, left, bottom, right);
+    } else {
+        renderer_note_scroll(drawing.renderer, text_screen, top, left, bottom, right);
+    }
+}
+
+// follow_cursor: at a wait or the bell, where the cursor is the console's.
+void present(bool bell, bool follow_cursor = true) {
+    if (!can_draw()) {
+        renderer_forget_scrolls(drawing.renderer);
+        return;
+    }
+    // Both reach the same terminal when it is standard output: keep the order.
+    if (posix_terminal.screen_fd == 1) stream_flush();
+    drawing.frame.clear();
+    if (posix_terminal.line_mode) {
+        line_render_frame(drawing.lines, text_screen, follow_cursor, drawing.frame);
+    } else {
+        render_frame(drawing.renderer, text_screen, drawing.frame);
+    }
+    if (bell) drawing.frame.push_back('\a');
+    send(drawing.frame);
+    update_restore_bytes();
+}
+
+// The user's character set, read without making it the process's locale:
+// nothing else in the program should change with it.
+bool user_codeset_is_utf8() {
+    locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+    if (user == static_cast<locale_t>(0)) return false;
+    bool utf8 = codeset_is_utf8(nl_langinfo_l(CODESET, user));
+    freelocale(user);
+    return utf8;
+}
+
+}  // namespace
+
+void draw_start() {
+    TerminalProfile profile;
+    // Without a terminal nothing is drawn: the locale files need not be read.
+    profile.utf8 = posix_terminal.screen_fd >= 0 && user_codeset_is_utf8();
+    profile.linux_console = term_is_linux_console(std::getenv("TERM"));
+    int rows = 24;
+    int columns = 80;
+    bool sized = terminal_size(rows, columns);
+    ScreenGeometry geometry = posix_terminal.screen_fd < 0 ? ScreenGeometry{25, 80}
+                              : sized                      ? geometry_for_terminal(rows, columns)
+                                                           : geometry_for_terminal(24, 80);
+    screen_reset(geometry.rows, geometry.columns);
+    renderer_start(drawing.renderer, profile, rows, columns);
+    line_renderer_start(drawing.lines, profile.utf8);
+    // Lines once written stay: what a clear or a scroll takes away is
+    // written before it goes.
+    ScreenListener listener{.scrolled = note_scroll};
+    if (posix_terminal.line_mode) listener.before_erase = [] { present(false, false); };
+    set_screen_listener(listener);
+    drawing.frame.reserve(16 * 1024);
+    drawing.restore.reserve(128);
+}
+
+void draw_note_resize() {
+    int rows = 0;
+    int columns = 0;
+    if (terminal_size(rows, columns)) renderer_resize(drawing.renderer, rows, columns);
+}
+
+void draw_give_back() {
+    if (!can_draw() || drawing.given_back) return;
+    drawing.frame.clear();
+    if (posix_terminal.line_mode) {
+        // The last lines; the terminal's modes were never changed.
+        line_render_frame(drawing.lines, text_screen, true, drawing.frame);
+        send(drawing.frame);
+        drawing.given_back = true;
+        return;
+    }
+    // A program that never showed anything leaves the terminal as it was.
+    if (drawing.renderer.taken_over || !screen_untouched()) {
+        render_frame(drawing.renderer, text_screen, drawing.frame);
+    }
+    render_end(drawing.renderer, text_screen, false, drawing.frame);
+    send(drawing.frame);
+    renderer_given_back(drawing.renderer);
+    signals_set_restore_bytes(nullptr, 0);
+    drawing.given_back = true;
+}
+
+void draw_take_again() {
+    drawing.given_back = false;
+    draw_note_resize();
+    renderer_invalidate(drawing.renderer);
+    update_restore_bytes();
+}
+
+void screen_present() {
+    present(false);
+}
+
+void screen_bell() {
+    present(true);
+}
+
+}  // namespace vorline

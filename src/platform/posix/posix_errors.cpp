@@ -1,0 +1,22 @@
+#include "platform/posix/posix_errors.h"
+
+#include <cerrno>
+
+namespace vorline {
+
+HostError host_error_from_errno(int number) {
+    switch (number) {
+        case EACCES:
+        case EPERM:
+            return HostError::access_denied;
+        case ENXIO:
+        case ENODEV:
+            return HostError::no_device;
+        case ETIMEDOUT:
+            return HostError::timed_out;
+        default:
+            return HostError::other;
+    }
+}
+
+}  // namespace vorline

@@ -1,0 +1,206 @@
+// The keyboard: bytes from the terminal on standard input, decoded into PC
+// keys. Every wait blocks in poll().
+#include <poll.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/host.h"
+#include "platform/posix/posix_backend.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/terminal_settings.h"
+
+namespace vorline {
+
+namespace {
+
+struct Keyboard {
+    KeyDecoder decoder;
+    uint8_t erase_character = 0x7F;
+    uint8_t pending[256];  // read from the terminal, not yet taken by the decoder
+    size_t pending_count = 0;
+    size_t pending_position = 0;
+    int escape_delay_ms = 30;
+    bool sequence_started = false;  // the decoder waits for the rest since escape_deadline
+    timespec escape_deadline{};
+};
+
+Keyboard keyboard;
+
+enum class Readiness { input, timeout, woken, gone };
+
+timespec now() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t;
+}
+
+timespec add_ms(timespec t, int ms) {
+    t.tv_sec += ms / 1000;
+    t.tv_nsec += static_cast<long>(ms % 1000) * 1000000L;
+    if (t.tv_nsec >= 1000000000L) {
+        ++t.tv_sec;
+        t.tv_nsec -= 1000000000L;
+    }
+    return t;
+}
+
+// Milliseconds left until t, rounded up so a wait never ends early.
+int ms_until(timespec t) {
+    timespec n = now();
+    long long ns =
+        (static_cast<long long>(t.tv_sec) - n.tv_sec) * 1000000000LL + (t.tv_nsec - n.tv_nsec);
+    if (ns <= 0) return 0;
+    long long ms = (ns + 999999) / 1000000;
+    return ms > 1000000 ? 1000000 : static_cast<int>(ms);
+}
+
+Readiness wait_for_input(int timeout_ms) {
+    pollfd fds[2] = {{posix_terminal.keyboard_fd, POLLIN, 0}, {signals_wake_fd(), POLLIN, 0}};
+    int n = poll(fds, 2, timeout_ms);
+    if (n == 0) return Readiness::timeout;
+    if (n < 0) return errno == EINTR || errno == EAGAIN ? Readiness::woken : Readiness::gone;
+    if (fds[0].revents & POLLIN) return Readiness::input;
+    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) return Readiness::gone;
+    return Readiness::woken;
+}
+
+void feed_decoder() {
+    Keyboard& k = keyboard;
+    if (k.pending_position == k.pending_count) return;
+    size_t taken = key_decoder_push(k.decoder, k.pending + k.pending_position,
+                                    k.pending_count - k.pending_position);
+    k.pending_position += taken;
+    if (taken > 0) k.sequence_started = false;
+}
+
+// Reads what the terminal has; false when it has gone away.
+bool read_terminal() {
+    Keyboard& k = keyboard;
+    if (k.pending_position < k.pending_count) return true;
+    ssize_t n = read(posix_terminal.keyboard_fd, k.pending, sizeof k.pending);
+    if (n > 0) {
+        k.pending_count = static_cast<size_t>(n);
+        k.pending_position = 0;
+        feed_decoder();
+        return true;
+    }
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+    return false;  // end of file, EIO after a hang-up, or worse
+}
+
+}  // namespace
+
+void keyboard_start() {
+    Keyboard& k = keyboard;
+    const PosixTerminal& t = posix_terminal;
+    if (t.modes_saved) {
+        cc_t erase = t.found.c_cc[VERASE];
+        if (erase != _POSIX_VDISABLE) k.erase_character = erase;
+    }
+    key_decoder_reset(k.decoder, k.erase_character, posix_terminal.line_mode);
+    bool over_ssh = std::getenv("SSH_CONNECTION") != nullptr || std::getenv("SSH_TTY") != nullptr;
+    k.escape_delay_ms = escape_delay_ms(std::getenv("ESCDELAY"), over_ssh);
+}
+
+// A key is waiting only when the bytes read so far make one: a sequence
+// that is dropped (a paste marker, a focus report) is no key, and line entry
+// must not hold typed characters back for it.
+bool keyboard_key_waiting() {
+    if (signals_break_pending(false)) return true;
+    Keyboard& k = keyboard;
+    if (posix_terminal.keyboard_fd < 0) return false;
+    for (;;) {
+        size_t taken = 0;
+        bool ready = key_decoder_has_key_after(k.decoder, k.pending + k.pending_position,
+                                               k.pending_count - k.pending_position, taken);
+        k.pending_position += taken;
+        if (taken > 0) k.sequence_started = false;
+        if (ready) return true;
+        pollfd fd{posix_terminal.keyboard_fd, POLLIN, 0};
+        if (poll(&fd, 1, 0) <= 0) return false;
+        // A hang-up counts as waiting: the read that follows finds it.
+        if ((fd.revents & POLLIN) == 0) return true;
+        k.pending_count = k.pending_position = 0;  // the decoder took every byte above
+        if (!read_terminal()) return true;
+        if (k.pending_count == 0) return false;  // EINTR: nothing read
+        // Round again: the decoder now has the bytes just read.
+    }
+}
+
+PcKey keyboard_read_key() {
+    Keyboard& k = keyboard;
+    stream_flush();
+    if (posix_terminal.keyboard_fd < 0) {
+        screen_present();
+        console_lost();  // no keyboard to wait for
+    }
+    for (;;) {
+        // Each pass follows a wake-up: a resize or a continue may want a repaint,
+        // and an unchanged screen costs no write.
+        signals_act();
+        screen_present();
+        if (signals_break_pending(true)) return {0, 0};
+        feed_decoder();
+        PcKey key;
+        KeyDecodeResult result = key_decoder_next(k.decoder, false, key);
+        if (result == KeyDecodeResult::key) {
+            k.sequence_started = false;
+            return key;
+        }
+        int timeout = -1;
+        if (result == KeyDecodeResult::need_more) {
+            if (!k.sequence_started) {
+                k.sequence_started = true;
+                k.escape_deadline = add_ms(now(), k.escape_delay_ms);
+            }
+            timeout = ms_until(k.escape_deadline);
+            // Also when the decoder is full: what it holds counts as it stands.
+            if (timeout == 0 || k.pending_position < k.pending_count) {
+                k.sequence_started = false;
+                if (key_decoder_next(k.decoder, true, key) == KeyDecodeResult::key) return key;
+                continue;
+            }
+        }
+        switch (wait_for_input(timeout)) {
+            case Readiness::input:
+                if (!read_terminal()) console_lost();
+                break;
+            case Readiness::timeout:
+            case Readiness::woken:
+                break;
+            case Readiness::gone:
+                console_lost();
+        }
+    }
+}
+
+void keyboard_flush() {
+    Keyboard& k = keyboard;
+    key_decoder_reset(k.decoder, k.erase_character, posix_terminal.line_mode);
+    k.pending_count = 0;
+    k.pending_position = 0;
+    k.sequence_started = false;
+    signals_break_pending(true);
+    if (posix_terminal.keyboard_fd >= 0) tcflush(posix_terminal.keyboard_fd, TCIFLUSH);
+}
+
+void host_pause_discarding_keys(int milliseconds) {
+    stream_flush();
+    signals_act();
+    screen_present();
+    timespec deadline = add_ms(now(), milliseconds > 0 ? milliseconds : 0);
+    for (;;) {
+        int left = ms_until(deadline);
+        if (left == 0) break;
+        pollfd fd{signals_wake_fd(), POLLIN, 0};
+        if (poll(&fd, fd.fd >= 0 ? 1 : 0, left) != 0) {
+            signals_act();
+            screen_present();
+        }
+    }
+    keyboard_flush();
+}
+
+}  // namespace vorline

@@ -1,0 +1,56 @@
+// The standard output stream written to descriptor 1.
+#include <unistd.h>
+#include <cstring>
+
+#include "platform/handles/output_stream.h"
+#include "platform/host.h"
+#include "platform/posix/posix_backend.h"
+
+namespace vorline {
+
+namespace {
+
+// Write errors lose the data and the program goes on, as DOS did with a
+// full disk. Only an ending signal keeps the rest for the end to write.
+void write_out() {
+    OutputStream& stream = output_stream;
+    if (stream.count == 0) return;
+    size_t written = 0;
+    int error = 0;
+    if (write_fully(1, stream.bytes, stream.count, written, error) == WriteOutcome::interrupted) {
+        std::memmove(stream.bytes, stream.bytes + written, stream.count - written);
+        stream.count -= written;
+        return;
+    }
+    stream.count = 0;
+}
+
+}  // namespace
+
+// A full buffer goes out. A long run of output without a wait still answers
+// signals here, and an ending signal that held the buffer back ends the
+// program from here.
+[[gnu::noinline]] void output_stream_full() {
+    write_out();
+    signals_act();
+    output_stream.count = 0;
+}
+
+void stream_flush() {
+    write_out();
+}
+
+void stream_write_out_async() {
+    OutputStream& stream = output_stream;
+    size_t count = stream.count;
+    const char* p = stream.bytes;
+    while (count > 0) {
+        ssize_t n = write(1, p, count);
+        if (n <= 0) return;
+        p += n;
+        count -= static_cast<size_t>(n);
+    }
+    stream.count = 0;
+}
+
+}  // namespace vorline

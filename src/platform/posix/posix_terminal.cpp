@@ -1,0 +1,155 @@
+// Which terminals the program uses, their modes and their size.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/host.h"
+#include "platform/posix/posix_backend.h"
+#include "platform/terminal/terminal_settings.h"
+
+namespace vorline {
+
+PosixTerminal posix_terminal;
+
+namespace {
+
+termios raw_modes(const termios& found, bool line_mode) {
+    termios t = found;
+    // Lines end with the CR LF written, not with one the terminal adds.
+    if (line_mode) t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+    t.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | ISTRIP | INPCK | BRKINT);
+    t.c_cflag = (t.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | CS8;
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    return t;
+}
+
+// tcsetattr is retried through EINTR: a resize during start must not leave
+// the terminal in the wrong mode.
+void set_modes(int fd, const termios& t) {
+    while (tcsetattr(fd, TCSANOW, &t) != 0 && errno == EINTR) {
+    }
+}
+
+}  // namespace
+
+WriteOutcome write_fully(int fd, const char* bytes, size_t count, size_t& written, int& error) {
+    written = 0;
+    error = 0;
+    while (written < count) {
+        ssize_t n = write(fd, bytes + written, count - written);
+        if (n > 0) {
+            written += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) {
+            if (signals_ending()) return WriteOutcome::interrupted;
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // Someone made the descriptor non-blocking: wait until it drains.
+            pollfd fds[2] = {{fd, POLLOUT, 0}, {signals_wake_fd(), POLLIN, 0}};
+            poll(fds, fds[1].fd >= 0 ? 2 : 1, -1);
+            if (signals_ending()) return WriteOutcome::interrupted;
+            // Another signal woke us: its flag waits for signals_act, and a
+            // full pipe would make every poll return at once.
+            if ((fds[1].revents & POLLIN) != 0) signals_drain_wake();
+            continue;
+        }
+        error = n < 0 ? errno : EIO;
+        return WriteOutcome::failed;
+    }
+    return WriteOutcome::written;
+}
+
+int descriptor_above_standard(int fd) {
+    if (fd < 0 || fd > 2) return fd;
+    int moved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    close(fd);
+    return moved;
+}
+
+void terminal_open() {
+    PosixTerminal& t = posix_terminal;
+    t.console[0] = isatty(0) != 0;
+    t.console[1] = isatty(1) != 0;
+    if (t.console[1]) {
+        t.screen_fd = 1;
+    } else if (t.console[0]) {
+        // Output goes elsewhere; draw on the terminal we read keys from.
+        const char* name = ttyname(0);
+        int fd = name != nullptr ? open(name, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
+        fd = descriptor_above_standard(fd);
+        if (fd >= 0) {
+            t.screen_fd = fd;
+            t.screen_fd_opened = true;
+        } else {
+            t.screen_fd = 0;
+        }
+    }
+    t.line_mode = !term_addresses_cursor(std::getenv("TERM"));
+    if (t.console[0]) {
+        t.keyboard_fd = 0;
+        if (tcgetattr(0, &t.found) == 0) {
+            t.modes_saved = true;
+            t.running = raw_modes(t.found, t.line_mode);
+            t.break_checking = (t.found.c_lflag & ISIG) != 0;
+        }
+    }
+    t.started = true;
+}
+
+void terminal_enter_raw() {
+    PosixTerminal& t = posix_terminal;
+    if (!t.modes_saved) return;
+    set_modes(t.keyboard_fd, t.running);
+    t.raw = true;
+}
+
+void terminal_leave_raw() {
+    PosixTerminal& t = posix_terminal;
+    if (!t.modes_saved || !t.raw) return;
+    set_modes(t.keyboard_fd, t.found);
+    t.raw = false;
+}
+
+bool terminal_size(int& rows, int& columns) {
+    winsize size{};
+    if (posix_terminal.screen_fd < 0 || ioctl(posix_terminal.screen_fd, TIOCGWINSZ, &size) != 0 ||
+        size.ws_row == 0 || size.ws_col == 0) {
+        return false;
+    }
+    rows = size.ws_row;
+    columns = size.ws_col;
+    return true;
+}
+
+bool host_handle_is_console(int handle) {
+    if (handle != 0 && handle != 1) return false;
+    if (!posix_terminal.started) return isatty(handle) != 0;
+    return posix_terminal.console[handle];
+}
+
+bool host_break_checking() {
+    const PosixTerminal& t = posix_terminal;
+    if (!t.modes_saved) return t.break_checking;
+    return (t.running.c_lflag & ISIG) != 0;
+}
+
+void host_set_break_checking(bool on) {
+    PosixTerminal& t = posix_terminal;
+    t.break_checking = on;
+    if (!t.modes_saved) return;
+    if (on) {
+        t.running.c_lflag |= ISIG;
+    } else {
+        t.running.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+    }
+    if (t.raw) set_modes(t.keyboard_fd, t.running);
+}
+
+}  // namespace vorline

@@ -1,0 +1,44 @@
+// Shows the text screen on a terminal that cannot address the cursor (a
+// dumb terminal, an editor's shell buffer, a log): as lines of text, in the
+// order the screen's rows fill, with CR LF between them.
+#pragma once
+
+#include <string>
+
+#include "platform/machine/text_screen.h"
+
+namespace vorline {
+
+struct LineRenderer {
+    bool utf8 = true;  // glyphs as UTF-8, else ASCII with '?'
+    // The screen row the terminal's current line shows; -1 when that row has
+    // scrolled off the top.
+    int row = 0;
+    bool written = false;  // the first line has begun
+    // What the current line shows, as drawn codes, one a column.
+    std::string shown;
+    // The screen's characters as of the last frame: a row that changed since
+    // is the one to write.
+    uint8_t seen[screen_max_rows][screen_max_columns];
+};
+
+void line_renderer_start(LineRenderer& renderer, bool utf8);
+
+// A scroll of the screen's rows (what the screen's scroll listener is told):
+// what was seen moves up with the rows, and so does the current line, off
+// the top when it was there.
+void line_renderer_note_scroll(LineRenderer& renderer, const TextScreen& screen, int top, int left,
+                               int bottom, int right);
+
+// Appends the text that brings the terminal's lines up to the screen: new
+// rows as new lines, characters added at the end of the current line as
+// they are, characters taken from its end as BS blank BS, any other change
+// as the row shown again on a new line. Rows above the current one that
+// changed (a cleared screen) start again from there on a new line. The key
+// row is not shown. follow_cursor: the cursor's row is the current line,
+// and a line ends at the cursor when that stands behind its text; else
+// (just before a clear or a scroll) the cursor is left out.
+void line_render_frame(LineRenderer& renderer, const TextScreen& screen, bool follow_cursor,
+                       std::string& out);
+
+}  // namespace vorline

@@ -1,0 +1,80 @@
+// Turns the text screen into terminal bytes: only what changed since the last
+// frame, with a handful of ECMA-48 and xterm sequences.
+#pragma once
+
+#include <string>
+
+#include "platform/machine/text_screen.h"
+
+namespace vorline {
+
+struct TerminalProfile {
+    bool utf8 = true;            // cells as their code page 437 glyphs, else ASCII
+    bool linux_console = false;  // no DECSCUSR; the console's own cursor sizes
+};
+
+// The part of the screen that the terminal shows.
+struct TerminalView {
+    int rows = 0;                // terminal rows in use: min(terminal, screen)
+    int columns = 0;             // terminal columns in use: min(terminal, screen)
+    int top = 0;                 // screen row on terminal row 0
+    int left = 0;                // screen column on terminal column 0
+    bool key_row_apart = false;  // the last terminal row shows the key row
+};
+
+struct TerminalRenderer {
+    TerminalProfile profile;
+    int rows = 24;  // the terminal's size
+    int columns = 80;
+    bool taken_over = false;  // its visible area has been cleared and is ours
+    bool repaint = false;     // the next frame clears and draws everything
+    bool cut_short = false;   // a write stopped inside a frame: a sequence may be open
+    TerminalView view;
+    // What the terminal shows, by terminal row and column (normalised cells).
+    ScreenCell shown[screen_max_rows][screen_max_columns];
+    // The screen cells each terminal row was last drawn from: a row that
+    // still matches them needs no comparison cell by cell.
+    ScreenCell drawn_from[screen_max_rows][screen_max_columns];
+    bool drawn_from_valid[screen_max_rows] = {};
+    // Terminal state as far as it is known; -1 when not.
+    int cursor_row = -1;
+    int cursor_column = -1;
+    int attribute = -1;
+    int cursor_visible = -1;
+    int cursor_style = 0;  // 0: the shape found, or the default after we set one
+    // Whole-width scrolls of the screen since the last frame, so that the
+    // terminal can scroll too. lines -1: mixed scrolls, the cells are compared.
+    struct PendingScroll {
+        int top = 0;
+        int bottom = 0;
+        int lines = 0;
+    } pending_scroll;
+};
+
+void renderer_start(TerminalRenderer& renderer, TerminalProfile profile, int rows, int columns);
+// A new terminal size: the next frame repaints everything.
+void renderer_resize(TerminalRenderer& renderer, int rows, int columns);
+// The terminal was given away (stopped) or a write broke off: what it shows
+// is unknown, so the next frame takes it over again.
+void renderer_invalidate(TerminalRenderer& renderer);
+
+// A scroll of the screen's rows (what the screen's scroll listener is told),
+// for the next frame; renderer_forget_scrolls when that frame is not drawn.
+void renderer_note_scroll(TerminalRenderer& renderer, const TextScreen& screen, int top, int left,
+                          int bottom, int right);
+void renderer_forget_scrolls(TerminalRenderer& renderer);
+
+// Appends the bytes that bring the terminal to the screen's state and
+// forgets the scrolls noted for it.
+void render_frame(TerminalRenderer& renderer, const TextScreen& screen, std::string& out);
+
+// Appends what gives the terminal back: default colours, no scroll region,
+// the cursor at the console cursor, visible in the default shape, autowrap
+// on. Nothing when the terminal was never taken over. cancel first ends any
+// sequence a broken-off write may have left open.
+void render_end(const TerminalRenderer& renderer, const TextScreen& screen, bool cancel,
+                std::string& out);
+// After render_end has been sent: the terminal is in its found modes again.
+void renderer_given_back(TerminalRenderer& renderer);
+
+}  // namespace vorline

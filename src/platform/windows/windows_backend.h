@@ -1,0 +1,69 @@
+// What the parts of the Windows host share. Everything here is process-wide,
+// as the console and its control handler are.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+
+#include "platform/handles/console_lost.h"
+
+namespace vorline {
+
+// The console the program uses and its settings as found.
+struct WindowsConsole {
+    HANDLE input = INVALID_HANDLE_VALUE;   // standard input
+    HANDLE output = INVALID_HANDLE_VALUE;  // standard output
+    bool console[2] = {false, false};      // handles 0 and 1 are the console
+    HANDLE keyboard = nullptr;             // console input when standard input is it
+    HANDLE screen = nullptr;               // the screen buffer drawn in; null: nothing shows
+    bool screen_opened = false;
+    bool screen_gone = false;  // a write failed for good: draw no more
+    DWORD input_mode_found = 0;
+    DWORD input_mode_running = 0;
+    bool input_mode_saved = false;
+    bool running = false;  // input_mode_running is in effect
+    CONSOLE_CURSOR_INFO cursor_found{};
+    bool cursor_saved = false;
+    bool break_checking = true;  // without a console keyboard: what was asked
+    bool started = false;
+};
+extern WindowsConsole windows_console;
+
+// windows_console.cpp
+void console_open();
+void console_enter_running();
+// The input mode and the cursor as found; safe from any thread.
+void console_put_back();
+
+// windows_control.cpp: the control handler runs on a thread of its own; it
+// only notes what came and wakes the program, which acts at its waits.
+void control_install();
+// The handler SetConsoleCtrlHandler calls, on a thread of its own.
+BOOL WINAPI control_handler(DWORD event);
+// What it does first with an event: notes a break or an end and wakes the
+// program; false for an event that is not the program's.
+bool control_note_event(DWORD event);
+HANDLE control_wake_event();
+// Ends the program for a close, logoff or shutdown event.
+void control_act();
+bool control_break_pending(bool take);
+void control_begin_ending();
+
+// windows_draw.cpp
+void draw_start();
+void draw_note_resize();
+// The final frame, unless the program never showed anything; the cursor goes
+// back as found with console_put_back.
+void draw_give_back();
+
+// windows_stdin.cpp
+void stdin_start();
+// True while the main thread waits in a read of redirected input.
+bool stdin_reading();
+void stdin_return_unread();
+
+// windows_host.cpp
+void host_give_back_all();
+
+}  // namespace vorline

@@ -1,0 +1,203 @@
+// Drawing the text screen in the console window: the changed rectangle of
+// cells in one call per frame, then the cursor.
+#include <algorithm>
+
+#include "platform/host.h"
+#include "platform/machine/text_screen.h"
+#include "platform/terminal/terminal_settings.h"
+#include "platform/windows/windows_backend.h"
+#include "platform/windows/windows_cells.h"
+
+namespace vorline {
+
+namespace {
+
+struct Drawing {
+    ScreenCell shown[screen_max_rows][screen_max_columns];
+    bool shown_valid = false;  // shown holds what the window shows
+    bool taken_over = false;   // a frame has been drawn
+    COORD origin{0, 0};        // the window's top left in the buffer
+    int view_rows = 25;        // the part of the window the screen can use
+    int view_columns = 80;
+    int cursor_row = -1;  // where the console's cursor was put; -1: not yet
+    int cursor_column = -1;
+    CursorShape cursor_shape = CursorShape::normal;
+    bool cursor_shape_set = false;
+    bool given_back = false;
+    CHAR_INFO cells[screen_max_rows * screen_max_columns];
+};
+
+Drawing drawing;
+
+bool can_draw() {
+    return windows_console.screen != nullptr && !windows_console.screen_gone;
+}
+
+// The console window: where it lies in the buffer and its size.
+struct Window {
+    COORD origin{0, 0};
+    int rows = 0;
+    int columns = 0;
+    bool empty() const { return rows <= 0 || columns <= 0; }
+};
+
+bool query_window(Window& window) {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!GetConsoleScreenBufferInfo(windows_console.screen, &info)) return false;
+    window.origin = {info.srWindow.Left, info.srWindow.Top};
+    window.rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+    window.columns = info.srWindow.Right - info.srWindow.Left + 1;
+    return true;
+}
+
+// The screen is drawn at the window's top left, as much of it as fits.
+void fit_view(const Window& window) {
+    drawing.origin = window.origin;
+    drawing.view_rows = std::min(window.rows, text_screen.rows);
+    drawing.view_columns = std::min(window.columns, text_screen.columns);
+}
+
+void draw_cells() {
+    Drawing& d = drawing;
+    int top = d.view_rows;
+    int bottom = -1;
+    int left = d.view_columns;
+    int right = -1;
+    for (int row = 0; row < d.view_rows; ++row) {
+        for (int column = 0; column < d.view_columns; ++column) {
+            const ScreenCell& now = text_screen.cells[row][column];
+            const ScreenCell& was = d.shown[row][column];
+            if (d.shown_valid && now.character == was.character && now.attribute == was.attribute)
+                continue;
+            top = std::min(top, row);
+            bottom = std::max(bottom, row);
+            left = std::min(left, column);
+            right = std::max(right, column);
+        }
+    }
+    if (bottom < 0) return;
+    int width = right - left + 1;
+    for (int row = top; row <= bottom; ++row) {
+        for (int column = left; column <= right; ++column) {
+            const ScreenCell& cell = text_screen.cells[row][column];
+            CHAR_INFO& out = d.cells[(row - top) * width + (column - left)];
+            out.Char.UnicodeChar = static_cast<WCHAR>(console_glyph(cell.character));
+            out.Attributes = console_attribute(cell.attribute);
+            d.shown[row][column] = cell;
+        }
+    }
+    SMALL_RECT region{static_cast<SHORT>(d.origin.X + left), static_cast<SHORT>(d.origin.Y + top),
+                      static_cast<SHORT>(d.origin.X + right),
+                      static_cast<SHORT>(d.origin.Y + bottom)};
+    COORD size{static_cast<SHORT>(width), static_cast<SHORT>(bottom - top + 1)};
+    if (!WriteConsoleOutputW(windows_console.screen, d.cells, size, {0, 0}, &region)) {
+        windows_console.screen_gone = true;
+        return;
+    }
+    d.shown_valid = true;
+    d.taken_over = true;
+}
+
+void draw_cursor() {
+    Drawing& d = drawing;
+    int row = std::clamp(text_screen.cursor_row, 0, std::max(d.view_rows - 1, 0));
+    int column = std::clamp(text_screen.cursor_column, 0, std::max(d.view_columns - 1, 0));
+    if (row != d.cursor_row || column != d.cursor_column) {
+        SetConsoleCursorPosition(windows_console.screen, {static_cast<SHORT>(d.origin.X + column),
+                                                          static_cast<SHORT>(d.origin.Y + row)});
+        d.cursor_row = row;
+        d.cursor_column = column;
+    }
+    if (d.cursor_shape_set && d.cursor_shape == text_screen.cursor_shape) return;
+    CONSOLE_CURSOR_INFO info = windows_console.cursor_found;
+    switch (text_screen.cursor_shape) {
+        case CursorShape::hidden:
+            info.bVisible = FALSE;
+            break;
+        case CursorShape::underline:
+            info = {25, TRUE};
+            break;
+        case CursorShape::block:
+            info = {100, TRUE};
+            break;
+        case CursorShape::normal:
+            break;
+    }
+    if (windows_console.cursor_saved) SetConsoleCursorInfo(windows_console.screen, &info);
+    d.cursor_shape = text_screen.cursor_shape;
+    d.cursor_shape_set = true;
+}
+
+void present(bool bell) {
+    // The changed cells are found by comparing: no scroll needs telling.
+    if (!can_draw()) return;
+    draw_cells();
+    if (!can_draw()) return;
+    draw_cursor();
+    if (bell) {
+        DWORD written = 0;
+        WriteConsoleW(windows_console.screen, L"\a", 1, &written, nullptr);
+    }
+}
+
+void open_screen() {
+    WindowsConsole& c = windows_console;
+    if (c.console[1]) {
+        c.screen = c.output;
+    } else if (c.console[0]) {
+        // Output goes elsewhere; draw in the console we read keys from.
+        HANDLE h =
+            CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            c.screen = h;
+            c.screen_opened = true;
+        }
+    }
+    if (c.screen == nullptr) return;
+    c.cursor_saved = GetConsoleCursorInfo(c.screen, &c.cursor_found) != FALSE;
+}
+
+}  // namespace
+
+void draw_start() {
+    open_screen();
+    Window window;
+    bool known = can_draw() && query_window(window);
+    ScreenGeometry geometry{25, 80};
+    if (known && !window.empty()) {
+        geometry = geometry_for_terminal(window.rows, window.columns);
+    } else if (can_draw()) {
+        geometry = geometry_for_terminal(24, 80);
+    }
+    screen_reset(geometry.rows, geometry.columns);
+    // The view follows the screen's size, known only now.
+    if (known) fit_view(window);
+}
+
+void draw_note_resize() {
+    Window window;
+    if (!can_draw() || !query_window(window)) return;
+    fit_view(window);
+    if (window.empty()) return;
+    // The window may have moved over the buffer or been cleared: draw it all.
+    drawing.shown_valid = false;
+    drawing.cursor_row = -1;
+}
+
+void draw_give_back() {
+    if (!can_draw() || drawing.given_back) return;
+    // A program that never showed anything leaves the console as it was.
+    if (drawing.taken_over || !screen_untouched()) present(false);
+    drawing.given_back = true;
+}
+
+void screen_present() {
+    present(false);
+}
+
+void screen_bell() {
+    present(true);
+}
+
+}  // namespace vorline

@@ -1,0 +1,133 @@
+#include "platform/windows/windows_key_events.h"
+
+#include "platform/machine/key_characters.h"
+#include "platform/machine/pc_keyboard.h"
+
+namespace vorline {
+
+namespace {
+
+namespace state = console_key_state;
+namespace vk = virtual_keys;
+
+// The grey keys and the keypad's own, by virtual key.
+struct NavigationKey {
+    uint16_t virtual_key;
+    NamedKey name;
+};
+constexpr NavigationKey navigation_keys[] = {
+    {vk::up, NamedKey::up},         {vk::down, NamedKey::down},      {vk::right, NamedKey::right},
+    {vk::left, NamedKey::left},     {vk::home, NamedKey::home},      {vk::end, NamedKey::end},
+    {vk::prior, NamedKey::page_up}, {vk::next, NamedKey::page_down}, {vk::insert, NamedKey::insert},
+    {vk::del, NamedKey::del},       {0x0C, NamedKey::begin},  // keypad 5 without Num Lock
+};
+
+// Keys whose character does not follow from the event's: by virtual key,
+// with the grey (enhanced) variant told apart. 0, 0 in a column: no key.
+struct SpecialKey {
+    uint16_t virtual_key;
+    bool grey;
+    PcKey plain, shift, ctrl, alt;
+};
+constexpr SpecialKey special_keys[] = {
+    {vk::enter, false, {0x0D, 0x1C}, {0x0D, 0x1C}, {0x0A, 0x1C}, {0x00, 0x1C}},
+    {vk::enter, true, {0x0D, 0xE0}, {0x0D, 0xE0}, {0x0A, 0xE0}, {0x00, 0xA6}},
+    {vk::back, false, {0x08, 0x0E}, {0x08, 0x0E}, {0x7F, 0x0E}, {0x00, 0x0E}},
+    {vk::tab, false, {0x09, 0x0F}, {0x00, 0x0F}, {0x00, 0x94}, {0x00, 0xA5}},
+    {vk::escape, false, {0x1B, 0x01}, {0x1B, 0x01}, {0x1B, 0x01}, {0x00, 0x01}},
+    {vk::space, false, {0x20, 0x39}, {0x20, 0x39}, {0x20, 0x39}, {0x20, 0x39}},
+    {vk::multiply, false, {0x2A, 0x37}, {0x2A, 0x37}, {0x00, 0x96}, {0x00, 0x37}},
+    {vk::subtract, false, {0x2D, 0x4A}, {0x2D, 0x4A}, {0x00, 0x8E}, {0x00, 0x4A}},
+    {vk::add, false, {0x2B, 0x4E}, {0x2B, 0x4E}, {0x00, 0x90}, {0x00, 0x4E}},
+    {vk::divide, true, {0x2F, 0xE0}, {0x2F, 0xE0}, {0x00, 0x95}, {0x00, 0xA4}},
+};
+
+// Scan codes of the US keyboard by the ASCII character, for events that
+// carry none.
+uint8_t us_scan_for(char16_t character) {
+    return character < 0x80 ? ascii_scan_code(static_cast<uint8_t>(character)) : 0;
+}
+
+bool is_modifier_alone(uint16_t virtual_key) {
+    switch (virtual_key) {
+        case vk::shift:
+        case vk::control:
+        case vk::menu:
+        case vk::capital:
+        case vk::num_lock:
+        case vk::scroll:
+        case vk::pause:
+        case vk::cancel:  // Ctrl-Break: the control handler reports it
+            return true;
+        default:
+            return false;
+    }
+}
+
+KeyEventResult give(PcKey value, PcKey& key) {
+    if (value.character == 0 && value.scan == 0) return KeyEventResult::none;
+    key = value;
+    return KeyEventResult::key;
+}
+
+KeyEventResult typed_character(char16_t character, uint8_t scan, PcKey& key) {
+    if (character >= 0xD800 && character <= 0xDBFF) return KeyEventResult::none;  // half a pair
+    if (character >= 0xDC00 && character <= 0xDFFF) return give(refused_character_key, key);
+    if (character >= 0x80) return give(key_for_typed_character(character), key);
+    if (scan == 0) scan = us_scan_for(character);
+    return give({static_cast<uint8_t>(character), scan}, key);
+}
+
+}  // namespace
+
+KeyEventResult pc_key_for_event(const ConsoleKeyEvent& event, PcKey& key) {
+    if (!event.key_down || is_modifier_alone(event.virtual_key)) return KeyEventResult::none;
+    uint32_t s = event.control_state;
+    KeyModifiers m;
+    m.shift = (s & state::shift) != 0;
+    m.ctrl = (s & (state::left_ctrl | state::right_ctrl)) != 0;
+    m.alt = (s & (state::left_alt | state::right_alt)) != 0;
+    bool grey = (s & state::enhanced) != 0;
+    uint16_t v = event.virtual_key;
+
+    if (v >= vk::f1 && v <= vk::f12) {
+        auto name = static_cast<NamedKey>(static_cast<int>(NamedKey::f1) + (v - vk::f1));
+        return give(named_key(name, m), key);
+    }
+    for (const NavigationKey& n : navigation_keys) {
+        if (n.virtual_key != v) continue;
+        uint8_t scan = named_key(n.name, m).scan;
+        // The grey keys give E0h where the keypad's give 00h; with Alt both give 00h.
+        if (grey) return give({m.alt ? uint8_t{0x00} : uint8_t{0xE0}, scan}, key);
+        return m.alt ? KeyEventResult::none : give({0x00, scan}, key);
+    }
+    for (const SpecialKey& k : special_keys) {
+        if (k.virtual_key != v || k.grey != grey) continue;
+        return give(m.alt ? k.alt : m.ctrl ? k.ctrl : m.shift ? k.shift : k.plain, key);
+    }
+    // Keypad digits with Num Lock; Alt with them composes a code, not a key.
+    if (v >= vk::numpad0 && v <= vk::decimal && v != vk::multiply && v != vk::add &&
+        v != vk::subtract) {
+        if (m.alt || m.ctrl || event.character == 0) return KeyEventResult::none;
+        return give({static_cast<uint8_t>(event.character), event.scan}, key);
+    }
+
+    char16_t c = event.character;
+    uint8_t scan = event.scan != 0 ? event.scan : us_scan_for(c);
+    // AltGr is Ctrl with right Alt: the character it makes is typed.
+    bool alt_gr = (s & state::right_alt) != 0 && (s & state::left_ctrl) != 0;
+    if (c != 0 && (alt_gr || (!m.ctrl && !m.alt))) return typed_character(c, scan, key);
+    if (m.alt) {
+        if (scan >= 0x02 && scan <= 0x0D)
+            return give({0x00, static_cast<uint8_t>(scan + 0x76)}, key);
+        if (c == 0 && scan == 0) return KeyEventResult::none;
+        return give({0x00, scan}, key);
+    }
+    // Ctrl: the control code the event carries, or Ctrl-2's 00h.
+    if ((c >= 0x01 && c < 0x20) || c == 0x7F) return give({static_cast<uint8_t>(c), scan}, key);
+    if (scan == 0x03) return give({0x00, 0x03}, key);
+    if (c == 0 && v >= 'A' && v <= 'Z') return give({static_cast<uint8_t>(v - 'A' + 1), scan}, key);
+    return KeyEventResult::none;
+}
+
+}  // namespace vorline
