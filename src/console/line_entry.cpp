@@ -318,7 +318,7 @@ EntryKey key_from_byte(uint8_t value) {
 // to the group here until a key that is not one.
 EntryKey next_redirected_key(bool grouping) {
     for (;;) {
-        StdinByte read = stdin_read_byte();
+        StdinByte read = host_stdin_read_byte();
         if (read.kind == StdinByte::byte) [[likely]] {
             EntryKey key = key_from_byte(read.value);
             if (!grouping || key.kind != KeyKind::character) return key;
@@ -331,7 +331,7 @@ EntryKey next_redirected_key(bool grouping) {
 
 EntryKey next_key(bool grouping) {
     if (console.input_redirected) return next_redirected_key(grouping);
-    return classify_keyboard_key(keyboard_read_key(), console.enhanced_keyboard);
+    return classify_keyboard_key(host_read_key(), console.enhanced_keyboard);
 }
 
 // ---- The entry: start, cursor while waiting, end ---------------------------
@@ -390,7 +390,7 @@ std::string_view read_entry_line() {
     for (;;) {
         const bool both = both_redirected();
         if (!both) {
-            if (!console.input_redirected && !keyboard_key_waiting()) place_group();
+            if (!console.input_redirected && !host_key_waiting()) place_group();
             show_cursor();
         }
         EntryKey key = next_key(both);

@@ -19,12 +19,12 @@ namespace {
 void put_on_stream(uint8_t character) {
     if (character == 0) return;
     if (character == 13 || character == 10) {
-        stream_write_byte(13);
-        stream_write_byte(10);
+        host_stream_write_byte(13);
+        host_stream_write_byte(10);
         console.stream_column = 1;
         return;
     }
-    stream_write_byte(character);
+    host_stream_write_byte(character);
     // Held at 255 rather than wrapping, so that fit_item still sees a long line.
     if (character >= 32 && console.stream_column < 255) ++console.stream_column;
 }
@@ -89,14 +89,14 @@ bool has_control_code(const char* bytes, size_t count) {
             continue;
         }
         if (c != 0 && c != 13 && c != 10) continue;
-        stream_write(bytes + run, i - run);
+        host_stream_write(bytes + run, i - run);
         run = i + 1;
         if (c != 0) {
-            stream_write("\r\n", 2);
+            host_stream_write("\r\n", 2);
             column = 1;
         }
     }
-    stream_write(bytes + run, count - run);
+    host_stream_write(bytes + run, count - run);
     console.stream_column = static_cast<uint8_t>(std::min<size_t>(column, 255));
 }
 
@@ -108,7 +108,7 @@ bool has_control_code(const char* bytes, size_t count) {
         put_controlled_bytes_on_stream(bytes, count);
         return;
     }
-    stream_write(bytes, count);
+    host_stream_write(bytes, count);
     advance_stream_column(count);
 }
 
@@ -120,13 +120,13 @@ void fast_put_text(std::string_view text) {
 // A display form has no control code, so the stream takes it unchecked.
 void fast_put_display_form(const DisplayForm& form) {
     console.escape_held = false;
-    stream_write(form.characters, form.length);
+    host_stream_write(form.characters, form.length);
     advance_stream_column(form.length);
 }
 
 void fast_new_line() {
     console.escape_held = false;
-    stream_write("\r\n", 2);
+    host_stream_write("\r\n", 2);
     console.stream_column = 1;
 }
 

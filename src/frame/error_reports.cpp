@@ -42,7 +42,7 @@ void show_error_report(uint16_t number) {
 
 void show_break_report() {
     // Redirected input has no typed-ahead keys to discard.
-    if (!console.input_redirected) keyboard_flush();
+    if (!console.input_redirected) host_flush_keys();
     frame.exit_reason = break_message;
     sync_hardware_cursor();
     report_text(lookup_message(break_message));

@@ -76,7 +76,7 @@ void start_program() {
     set_console_redirection(!host_handle_is_console(0), !host_handle_is_console(1));
     frame.saved_break_checking = host_break_checking();
     host_set_break_checking(false);
-    set_console_lost_handler(end_on_lost_console);
+    host_set_console_lost_handler(end_on_lost_console);
 
     frame.exit_reason = 0;
 }
@@ -103,7 +103,7 @@ void exit_pause() {
     report_line_end();
     report_text(lookup_message(hit_any_key_message));
     host_pause_discarding_keys(exit_pause_milliseconds);
-    keyboard_read_key();
+    host_read_key();
     report_line_end();
 }
 

@@ -1,6 +1,9 @@
 // What the frame and the console need of the machine they run on: the one
-// seam to it. Each host (a POSIX terminal, the in-memory test host) is a set
-// of files implementing these functions; nothing here names an OS.
+// seam to it. Each host implements these functions, all named host_, in a
+// room of its own: posix/ (a terminal), windows/ (the Windows console),
+// browser/ (a web page) and testing/ (in memory, for the unit tests). The
+// screen's cells and its bell reach a host through text_screen and its
+// listener; nothing here names an OS.
 #pragma once
 
 #include <cstddef>
@@ -31,19 +34,14 @@ bool host_break_checking();
 void host_set_break_checking(bool on);
 
 // The standard output stream; buffered, written out before every wait and at
-// the end. Write errors are ignored.
-void stream_write_byte(uint8_t byte);
-void stream_write(const char* bytes, size_t count);
-void stream_flush();
+// the end.
+void host_stream_write_byte(uint8_t byte);
+void host_stream_write(const char* bytes, size_t count);
 
-// Shows text_screen now; done before every wait, at the bell and at the end.
-void screen_present();
-void screen_bell();
-
-// The console keyboard. read_key presents the screen and blocks.
-bool keyboard_key_waiting();
-PcKey keyboard_read_key();
-void keyboard_flush();
+// The console keyboard. read_key shows the screen and blocks.
+bool host_key_waiting();
+PcKey host_read_key();
+void host_flush_keys();
 
 // Why a read failed, in terms every host can give; the error layer turns it
 // into a run-time error.
@@ -57,13 +55,13 @@ struct StdinByte {
     uint8_t value = 0;
     HostError error = HostError::none;  // set when failed
 };
-StdinByte stdin_read_byte();
+StdinByte host_stdin_read_byte();
 
 // A pause measured in time that discards keys typed before and during it.
 void host_pause_discarding_keys(int milliseconds);
 
 // Called when the console's terminal goes away; must not return.
 using ConsoleLostHandler = void (*)();
-void set_console_lost_handler(ConsoleLostHandler handler);
+void host_set_console_lost_handler(ConsoleLostHandler handler);
 
 }  // namespace vorline

@@ -44,7 +44,7 @@ TEST_F(ProgramEnd, OrdinaryEndShowsNothingAndDoesNotPause) {
     EXPECT_EQ(exit_code_of(end_program), 0);
     EXPECT_EQ(trimmed_row(1), "Input q to exit or a to start again: q");
     EXPECT_EQ(trimmed_row(2), "");
-    EXPECT_TRUE(keyboard_key_waiting());
+    EXPECT_TRUE(host_key_waiting());
 }
 
 TEST_F(ProgramEnd, PauseAfterAnErrorOrBreakIgnoresKeysTypedBeforeAndTakesOneKey) {
@@ -70,9 +70,9 @@ TEST_F(ProgramEnd, PauseAfterAnErrorOrBreakIgnoresKeysTypedBeforeAndTakesOneKey)
         EXPECT_EQ(console.cursor_row, c.pause_row + 1);
         EXPECT_EQ(console.cursor_column, 1);
         // Exactly the first key after the pause was taken.
-        ASSERT_TRUE(keyboard_key_waiting());
-        EXPECT_EQ(keyboard_read_key(), (PcKey{'m', 0x32}));
-        EXPECT_FALSE(keyboard_key_waiting());
+        ASSERT_TRUE(host_key_waiting());
+        EXPECT_EQ(host_read_key(), (PcKey{'m', 0x32}));
+        EXPECT_FALSE(host_key_waiting());
         EXPECT_TRUE(test_host_break_checking());
     }
 }

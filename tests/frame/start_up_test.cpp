@@ -52,7 +52,7 @@ TEST_F(StartUp, TooOldDosShowsItsMessageOnTheScreenWithoutPause) {
     EXPECT_EQ(trimmed_row(1), "emulated");
     EXPECT_EQ(trimmed_row(2), "");
     EXPECT_EQ(trimmed_row(3), "Requires DOS 2.10 or later");
-    EXPECT_TRUE(keyboard_key_waiting()) << "nothing may be asked";
+    EXPECT_TRUE(host_key_waiting()) << "nothing may be asked";
 }
 
 struct No87Case {

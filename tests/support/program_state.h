@@ -1,7 +1,7 @@
 // The program's process-wide state as a fresh process has it, on a fresh
 // in-memory host: every layer's record, the error slot and location, and no
-// handler or listener installed. Tests start from it and leave it behind, so
-// that nothing one test installs reaches the next.
+// handler or listener installed but the host's own bell. Tests start from it and leave it behind,
+// so that nothing one test installs reaches the next.
 #pragma once
 
 #include "console/console_state.h"
@@ -16,6 +16,7 @@
 namespace vorline {
 
 inline void reset_program_state(const TestHostOptions& options = {}) {
+    set_screen_listener({});
     test_host_reset(options);
     console = ConsoleState{};
     frame = FrameState{};
@@ -25,7 +26,6 @@ inline void reset_program_state(const TestHostOptions& options = {}) {
     set_real_fault_handler(nullptr);
     set_error_report_handler(nullptr);
     set_break_report_handler(nullptr);
-    set_screen_listener({});
     set_stream_fast_path(true);
 }
 

@@ -97,15 +97,14 @@ void host_set_break_checking(bool on) {
 }
 
 // Nothing is redirected in a page, so nothing reaches the stream.
-void stream_write_byte(uint8_t) {}
-void stream_write(const char*, size_t) {}
-void stream_flush() {}
+void host_stream_write_byte(uint8_t) {}
+void host_stream_write(const char*, size_t) {}
 
-StdinByte stdin_read_byte() {
+StdinByte host_stdin_read_byte() {
     return {};
 }
 
 // The page never goes away under a running program.
-void set_console_lost_handler(ConsoleLostHandler) {}
+void host_set_console_lost_handler(ConsoleLostHandler) {}
 
 }  // namespace vorline

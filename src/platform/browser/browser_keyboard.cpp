@@ -2,6 +2,7 @@
 // (Asyncify) until the page has a key or the time is up.
 #include <emscripten.h>
 
+#include "platform/browser/browser_screen.h"
 #include "platform/host.h"
 #include "platform/machine/key_characters.h"
 
@@ -39,23 +40,23 @@ PcKey pc_key(PageKey key) {
 
 }  // namespace
 
-bool keyboard_key_waiting() {
+bool host_key_waiting() {
     return page_key_waiting() != 0;
 }
 
-PcKey keyboard_read_key() {
+PcKey host_read_key() {
     screen_present();
     return pc_key(page_next_key());
 }
 
-void keyboard_flush() {
+void host_flush_keys() {
     page_flush_keys();
 }
 
 void host_pause_discarding_keys(int milliseconds) {
     screen_present();
     page_sleep(milliseconds > 0 ? milliseconds : 0);
-    keyboard_flush();
+    host_flush_keys();
 }
 
 }  // namespace vorline

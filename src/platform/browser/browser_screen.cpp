@@ -54,15 +54,11 @@ void browser_screen_start() {
     // The page shows the PC's colour text mode, its cursor an underline.
     screen_reset(25, 80);
     screen_set_cursor_shape(CursorShape::underline);
-    set_screen_listener({.scrolled = note_scroll});
+    set_screen_listener({.scrolled = note_scroll, .bell = [] { present(true); }});
 }
 
 void screen_present() {
     present(false);
-}
-
-void screen_bell() {
-    present(true);
 }
 
 }  // namespace vorline

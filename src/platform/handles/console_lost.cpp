@@ -11,7 +11,7 @@ bool console_lost_reported = false;
 
 }  // namespace
 
-void set_console_lost_handler(ConsoleLostHandler handler) {
+void host_set_console_lost_handler(ConsoleLostHandler handler) {
     console_lost_handler = handler;
 }
 

@@ -4,7 +4,7 @@ namespace vorline {
 
 InputStream input_stream;
 
-StdinByte stdin_read_byte() {
+StdinByte host_stdin_read_byte() {
     InputStream& in = input_stream;
     if (input_stream_break_pending()) [[unlikely]] {
         return {StdinByte::break_requested, 0, HostError::none};

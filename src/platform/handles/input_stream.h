@@ -1,5 +1,5 @@
 // The redirected standard input's buffer, for the hosts that read a real
-// handle: bytes come in blocks and are taken one at a time. stdin_read_byte
+// handle: bytes come in blocks and are taken one at a time. host_stdin_read_byte
 // of host.h is defined here; the host fills the buffer.
 #pragma once
 

@@ -48,7 +48,7 @@ inline void copy_short(char* to, const char* from, size_t count) {
 
 }  // namespace
 
-void stream_write_byte(uint8_t byte) {
+void host_stream_write_byte(uint8_t byte) {
     OutputStream& stream = output_stream;
     if (stream.count == stream_capacity) [[unlikely]] {
         output_stream_full();
@@ -56,7 +56,7 @@ void stream_write_byte(uint8_t byte) {
     stream.bytes[stream.count++] = static_cast<char>(byte);
 }
 
-void stream_write(const char* bytes, size_t count) {
+void host_stream_write(const char* bytes, size_t count) {
     OutputStream& stream = output_stream;
     // The short texts of a pass are copied without a call.
     if (count > 48 || stream_capacity - stream.count < count) [[unlikely]] {

@@ -1,6 +1,6 @@
 // The standard output stream's buffer, for the hosts that write it to a real
 // handle: bytes gather here and go out in large writes, before every wait
-// for input and at every end. stream_write_byte and stream_write of host.h
+// for input and at every end. host_stream_write_byte and host_stream_write of host.h
 // are defined here; the host writes the buffer out.
 #pragma once
 

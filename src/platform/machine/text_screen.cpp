@@ -4,8 +4,6 @@
 #include <array>
 #include <cstring>
 
-#include "platform/host.h"
-
 namespace vorline {
 
 TextScreen text_screen;
@@ -94,7 +92,7 @@ void screen_teletype(uint8_t character) {
     TextScreen& s = text_screen;
     switch (character) {
         case 7:
-            screen_bell();
+            if (listener.bell != nullptr) listener.bell();
             return;
         case 8:
             if (s.cursor_column > 0) --s.cursor_column;

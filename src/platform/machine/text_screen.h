@@ -45,6 +45,8 @@ struct ScreenListener {
     // After every scroll that moves rows: a terminal can scroll its own rows
     // rather than draw them again.
     void (*scrolled)(int top, int left, int bottom, int right) = nullptr;
+    // The bell (character 7 through the teletype): the host rings it.
+    void (*bell)() = nullptr;
 };
 void set_screen_listener(const ScreenListener& listener);
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "platform/handles/console_lost.h"
+#include "platform/handles/real_handles.h"
 
 namespace vorline {
 
@@ -62,28 +63,15 @@ bool signals_ending();
 void signals_set_restore_bytes(const char* bytes, size_t count);
 
 // posix_draw.cpp
-void draw_start();
-void draw_note_resize();
-// Final frame and the end sequence (cancel: a sequence may be left open).
-void draw_give_back();
 // After a stop: the terminal shows what the shell left, so draw it all.
 void draw_take_again();
 
 // posix_stream.cpp; safe inside a signal handler.
 void stream_write_out_async();
 
-// posix_stdin.cpp
-void stdin_start();
-// Moves a regular file's offset back over the bytes read but not used; safe
-// inside a signal handler.
-void stdin_return_unread();
+// posix_stdin.cpp: stdin_return_unread is safe inside a signal handler.
 
 // posix_keyboard.cpp
 void keyboard_start();
-
-// posix_host.cpp
-// Everything back as found, short of exiting: the stream, the terminal, the
-// input offset.
-void host_give_back_all();
 
 }  // namespace vorline

@@ -112,7 +112,7 @@ void draw_start() {
     line_renderer_start(drawing.lines, profile.utf8);
     // Lines once written stay: what a clear or a scroll takes away is
     // written before it goes.
-    ScreenListener listener{.scrolled = note_scroll};
+    ScreenListener listener{.scrolled = note_scroll, .bell = [] { present(true); }};
     if (posix_terminal.line_mode) listener.before_erase = [] { present(false, false); };
     set_screen_listener(listener);
     drawing.frame.reserve(16 * 1024);
@@ -155,10 +155,6 @@ void draw_take_again() {
 
 void screen_present() {
     present(false);
-}
-
-void screen_bell() {
-    present(true);
 }
 
 }  // namespace vorline

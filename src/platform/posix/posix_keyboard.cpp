@@ -107,7 +107,7 @@ void keyboard_start() {
 // A key is waiting only when the bytes read so far make one: a sequence
 // that is dropped (a paste marker, a focus report) is no key, and line entry
 // must not hold typed characters back for it.
-bool keyboard_key_waiting() {
+bool host_key_waiting() {
     if (signals_break_pending(false)) return true;
     Keyboard& k = keyboard;
     if (posix_terminal.keyboard_fd < 0) return false;
@@ -129,7 +129,7 @@ bool keyboard_key_waiting() {
     }
 }
 
-PcKey keyboard_read_key() {
+PcKey host_read_key() {
     Keyboard& k = keyboard;
     stream_flush();
     if (posix_terminal.keyboard_fd < 0) {
@@ -176,7 +176,7 @@ PcKey keyboard_read_key() {
     }
 }
 
-void keyboard_flush() {
+void host_flush_keys() {
     Keyboard& k = keyboard;
     key_decoder_reset(k.decoder, k.erase_character, posix_terminal.line_mode);
     k.pending_count = 0;
@@ -200,7 +200,7 @@ void host_pause_discarding_keys(int milliseconds) {
             screen_present();
         }
     }
-    keyboard_flush();
+    host_flush_keys();
 }
 
 }  // namespace vorline

@@ -44,6 +44,7 @@ void test_host_reset(const TestHostOptions& options) {
     }
     host.environment.push_back(nullptr);
     screen_reset(options.rows, options.columns);
+    set_screen_listener({.bell = [] { ++host.bells; }});
 }
 
 void test_host_push_key(PcKey key) {
@@ -119,24 +120,18 @@ void host_set_break_checking(bool on) {
     host.break_checking = on;
 }
 
-void stream_write_byte(uint8_t byte) {
+void host_stream_write_byte(uint8_t byte) {
     host.stream.push_back(static_cast<char>(byte));
 }
-void stream_write(const char* bytes, size_t count) {
+void host_stream_write(const char* bytes, size_t count) {
     host.stream.append(bytes, count);
 }
-void stream_flush() {}
 
-void screen_present() {}
-void screen_bell() {
-    ++host.bells;
-}
-
-bool keyboard_key_waiting() {
+bool host_key_waiting() {
     return !host.keys.empty() || source_has_key();
 }
 
-PcKey keyboard_read_key() {
+PcKey host_read_key() {
     for (;;) {
         if (!host.keys.empty()) {
             PcKey key = host.keys.front();
@@ -150,12 +145,12 @@ PcKey keyboard_read_key() {
     }
 }
 
-void keyboard_flush() {
+void host_flush_keys() {
     host.keys.clear();
     forget_source_keys();
 }
 
-StdinByte stdin_read_byte() {
+StdinByte host_stdin_read_byte() {
     if (host.stdin_position < host.stdin_bytes.size()) {
         return {StdinByte::byte, static_cast<uint8_t>(host.stdin_bytes[host.stdin_position++]),
                 HostError::none};
@@ -170,7 +165,7 @@ void host_pause_discarding_keys(int) {
     host.keys_after_pause.clear();
 }
 
-void set_console_lost_handler(ConsoleLostHandler handler) {
+void host_set_console_lost_handler(ConsoleLostHandler handler) {
     host.console_lost = handler;
 }
 

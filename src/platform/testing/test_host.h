@@ -23,7 +23,7 @@ struct TestHostOptions {
 struct TestProgramEnded {
     int exit_code;
 };
-// Thrown by keyboard_read_key when the scripted keys have run out.
+// Thrown by host_read_key when the scripted keys have run out.
 struct TestKeysExhausted {};
 
 void test_host_reset(const TestHostOptions& options = {});
@@ -43,7 +43,7 @@ struct TestKeySource {
 void test_host_set_key_source(TestKeySource source);
 // Called when the keyboard would wait: it may push more keys or bytes and
 // returns whether it did. Without one, or when it did not, the escape wait
-// runs out and, with no key even then, keyboard_read_key throws.
+// runs out and, with no key even then, host_read_key throws.
 using TestIdleHandler = bool (*)();
 void test_host_set_idle_handler(TestIdleHandler handler);
 // A key typed after the next pause (the pause discards all others).
@@ -51,7 +51,7 @@ void test_host_push_key_after_pause(PcKey key);
 // Bytes of redirected standard input; a failed read after them unless
 // failure is none.
 void test_host_set_stdin(std::string_view bytes, HostError failure = HostError::none);
-// The terminal goes away: calls the handler given to set_console_lost_handler.
+// The terminal goes away: calls the handler given to host_set_console_lost_handler.
 void test_host_lose_console();
 
 const std::string& test_host_stream();

@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "platform/handles/console_lost.h"
+#include "platform/handles/real_handles.h"
 
 namespace vorline {
 
@@ -50,20 +51,10 @@ void control_act();
 bool control_break_pending(bool take);
 void control_begin_ending();
 
-// windows_draw.cpp
-void draw_start();
-void draw_note_resize();
-// The final frame, unless the program never showed anything; the cursor goes
-// back as found with console_put_back.
-void draw_give_back();
+// windows_draw.cpp: the cursor goes back as found with console_put_back.
 
-// windows_stdin.cpp
-void stdin_start();
-// True while the main thread waits in a read of redirected input.
+// windows_stdin.cpp: true while the main thread waits in a read of
+// redirected input.
 bool stdin_reading();
-void stdin_return_unread();
-
-// windows_host.cpp
-void host_give_back_all();
 
 }  // namespace vorline

@@ -171,6 +171,7 @@ void draw_start() {
         geometry = geometry_for_terminal(24, 80);
     }
     screen_reset(geometry.rows, geometry.columns);
+    set_screen_listener({.bell = [] { present(true); }});
     // The view follows the screen's size, known only now.
     if (known) fit_view(window);
 }
@@ -194,10 +195,6 @@ void draw_give_back() {
 
 void screen_present() {
     present(false);
-}
-
-void screen_bell() {
-    present(true);
 }
 
 }  // namespace vorline

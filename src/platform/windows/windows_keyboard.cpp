@@ -80,7 +80,7 @@ static_assert(console_key_state::left_ctrl == LEFT_CTRL_PRESSED);
 static_assert(console_key_state::right_alt == RIGHT_ALT_PRESSED);
 static_assert(virtual_keys::divide == VK_DIVIDE && virtual_keys::f12 == VK_F12);
 
-bool keyboard_key_waiting() {
+bool host_key_waiting() {
     if (control_break_pending(false)) return true;
     if (keyboard.count > 0) return true;
     if (windows_console.keyboard == nullptr) return false;
@@ -89,7 +89,7 @@ bool keyboard_key_waiting() {
     return keyboard.count > 0;
 }
 
-PcKey keyboard_read_key() {
+PcKey host_read_key() {
     stream_flush();
     if (windows_console.keyboard == nullptr) {
         screen_present();
@@ -110,7 +110,7 @@ PcKey keyboard_read_key() {
     }
 }
 
-void keyboard_flush() {
+void host_flush_keys() {
     // The console's events are read, not thrown away: a resize among them is
     // noted. Only the keys go.
     if (windows_console.keyboard != nullptr) read_events();
@@ -134,7 +134,7 @@ void host_pause_discarding_keys(int milliseconds) {
             screen_present();
         }
     }
-    keyboard_flush();
+    host_flush_keys();
 }
 
 }  // namespace vorline

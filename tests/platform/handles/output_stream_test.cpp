@@ -43,8 +43,8 @@ TEST(OutputStream, EveryLengthAtEveryFillGivesTheSameBytes) {
         for (size_t length = 0; length <= text.size(); ++length) {
             reset();
             std::string want(fill, '.');
-            for (size_t i = 0; i < fill; ++i) stream_write_byte('.');
-            stream_write(text.data(), length);
+            for (size_t i = 0; i < fill; ++i) host_stream_write_byte('.');
+            host_stream_write(text.data(), length);
             want.append(text, 0, length);
             ASSERT_EQ(all_written(), want) << "fill " << fill << ", length " << length;
         }
@@ -57,10 +57,10 @@ TEST(OutputStream, AFullBufferGoesOutAndTheRestFollows) {
     for (int i = 0; i < 3 * 65536 + 11; ++i) {
         char c = static_cast<char>('a' + i % 26);
         want += c;
-        stream_write_byte(static_cast<uint8_t>(c));
+        host_stream_write_byte(static_cast<uint8_t>(c));
     }
     std::string block(100000, 'x');
-    stream_write(block.data(), block.size());
+    host_stream_write(block.data(), block.size());
     want += block;
     EXPECT_EQ(all_written(), want);
     EXPECT_GE(full_count, 4);

@@ -30,7 +30,7 @@ TEST(PosixKeyboard, BytesStillInTheTerminalAreAKeyOnlyWhenTheyMakeOne) {
         keyboard_start();
         ASSERT_EQ(write(ends[1], c.bytes.data(), c.bytes.size()),
                   static_cast<ssize_t>(c.bytes.size()));
-        EXPECT_EQ(keyboard_key_waiting(), c.waiting) << c.name;
+        EXPECT_EQ(host_key_waiting(), c.waiting) << c.name;
         posix_terminal.keyboard_fd = -1;
         close(ends[0]);
         close(ends[1]);

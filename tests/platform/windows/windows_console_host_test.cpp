@@ -82,26 +82,26 @@ TEST_F(WindowsConsoleHost, KeyEventsBecomePcKeysInOrder) {
         key(true, VK_F1, 0x3B, 0, 0),
         key(true, 0, 0, L'\u00E9', 0),
     });
-    EXPECT_TRUE(keyboard_key_waiting());
+    EXPECT_TRUE(host_key_waiting());
     for (PcKey expected : {PcKey{0x61, 0x1E}, PcKey{0x61, 0x1E}, PcKey{0xE0, 0x4B},
                            PcKey{0x03, 0x2E}, PcKey{0x00, 0x3B}, PcKey{0x82, 0x00}}) {
-        EXPECT_EQ(hex(keyboard_read_key()), hex(expected));
+        EXPECT_EQ(hex(host_read_key()), hex(expected));
     }
-    EXPECT_FALSE(keyboard_key_waiting());
+    EXPECT_FALSE(host_key_waiting());
 }
 
 TEST_F(WindowsConsoleHost, ABreakEndsTheWaitForAKey) {
     std::thread handler([] { control_handler(CTRL_BREAK_EVENT); });
-    PcKey k = keyboard_read_key();
+    PcKey k = host_read_key();
     handler.join();
     EXPECT_EQ(hex(k), "00 00");
 }
 
 TEST_F(WindowsConsoleHost, ThePauseDiscardsKeys) {
     send({key(true, 'A', 0x1E, L'a', 0), key(true, 'B', 0x30, L'b', 0)});
-    ASSERT_TRUE(keyboard_key_waiting());
+    ASSERT_TRUE(host_key_waiting());
     host_pause_discarding_keys(20);
-    EXPECT_FALSE(keyboard_key_waiting());
+    EXPECT_FALSE(host_key_waiting());
 }
 
 // A resize among the keys the pause drops is still noted: the next frame
@@ -121,7 +121,7 @@ TEST_F(WindowsConsoleHost, ThePauseKeepsResizes) {
     resize.Event.WindowBufferSizeEvent.dwSize = info.dwSize;
     send({key(true, 'A', 0x1E, L'a', 0), resize, key(true, 'B', 0x30, L'b', 0)});
     host_pause_discarding_keys(20);
-    EXPECT_FALSE(keyboard_key_waiting());
+    EXPECT_FALSE(host_key_waiting());
     screen_present();
     wchar_t shown = 0;
     ASSERT_TRUE(ReadConsoleOutputCharacterW(screen, &shown, 1, corner, &n));

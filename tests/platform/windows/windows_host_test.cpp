@@ -48,15 +48,15 @@ LONGLONG file_position(HANDLE h) {
 TEST(WindowsHostControl, BreakEventsAreBreaksAtTheNextReadOrKey) {
     HANDLE h = input_file(scratch_path(L"vorline-break"), "12\r");
     start_host_parts();
-    EXPECT_EQ(stdin_read_byte().value, '1');
+    EXPECT_EQ(host_stdin_read_byte().value, '1');
     ASSERT_TRUE(control_note_event(CTRL_BREAK_EVENT));
-    EXPECT_TRUE(keyboard_key_waiting());  // the break waits like a key
-    EXPECT_EQ(stdin_read_byte().kind, StdinByte::break_requested);
-    EXPECT_EQ(stdin_read_byte().value, '2');  // taken once
+    EXPECT_TRUE(host_key_waiting());  // the break waits like a key
+    EXPECT_EQ(host_stdin_read_byte().kind, StdinByte::break_requested);
+    EXPECT_EQ(host_stdin_read_byte().value, '2');  // taken once
     // Ctrl-C comes as an event only while the console processes it.
     ASSERT_TRUE(control_note_event(CTRL_C_EVENT));
-    EXPECT_EQ(stdin_read_byte().kind, StdinByte::break_requested);
-    EXPECT_EQ(stdin_read_byte().value, '\r');
+    EXPECT_EQ(host_stdin_read_byte().kind, StdinByte::break_requested);
+    EXPECT_EQ(host_stdin_read_byte().value, '\r');
     EXPECT_FALSE(control_note_event(99));  // not the program's
     CloseHandle(h);
 }
@@ -70,7 +70,7 @@ TEST(WindowsHostControl, BreakEndsABlockingReadOfAPipe) {
     // The handler's thread comes while the read waits for bytes no one
     // writes, or just before it begins.
     std::thread handler([] { control_handler(CTRL_BREAK_EVENT); });
-    StdinByte read = stdin_read_byte();
+    StdinByte read = host_stdin_read_byte();
     handler.join();
     EXPECT_EQ(read.kind, StdinByte::break_requested);
     CloseHandle(write_end);
@@ -94,10 +94,10 @@ TEST(WindowsHostControl, CloseEventsEndWithTheStreamWrittenOut) {
                 SetStdHandle(STD_OUTPUT_HANDLE, o);
                 input_file(scratch_path(L"vorline-close-in"), "1\r");
                 start_host_parts();
-                stream_write("kept", 4);
+                host_stream_write("kept", 4);
                 control_note_event(event);
-                stdin_read_byte();  // the first wait acts on it
-                stdin_read_byte();
+                host_stdin_read_byte();  // the first wait acts on it
+                host_stdin_read_byte();
                 std::exit(1);
             },
             ::testing::ExitedWithCode(static_cast<int>(0xC000013A)), "");
@@ -140,7 +140,7 @@ bool output_survives_event_on_full_pipe(DWORD event) {
             arrived.append(bytes, n);
         }
     });
-    stream_write(sent.data(), sent.size());
+    host_stream_write(sent.data(), sent.size());
     stream_flush();
     CloseHandle(write_end);
     reader.join();
@@ -162,7 +162,7 @@ TEST(WindowsHostControl, EventsWhileTheOutputPipeIsFullLoseNoOutput) {
             {
                 bool all = output_survives_event_on_full_pipe(c.event);
                 std::fprintf(stderr, "%s\n", all ? "all arrived" : "output lost");
-                if (stdin_read_byte().kind == StdinByte::break_requested) std::exit(0);
+                if (host_stdin_read_byte().kind == StdinByte::break_requested) std::exit(0);
                 std::exit(1);
             },
             ::testing::ExitedWithCode(c.exit_code), "all arrived");
@@ -188,8 +188,8 @@ TEST(WindowsHostCrash, TheFilterWritesTheStreamOut) {
             SetFilePointer(i, 0, nullptr, FILE_BEGIN);
             SetStdHandle(STD_INPUT_HANDLE, i);
             host_start();
-            stdin_read_byte();
-            stream_write("kept", 4);
+            host_stdin_read_byte();
+            host_stream_write("kept", 4);
             // No error box and no debugger for what follows.
             SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
             RaiseException(0xE0000001, EXCEPTION_NONCONTINUABLE, 0, nullptr);
@@ -209,8 +209,8 @@ TEST(WindowsHostCrash, TheFilterWritesTheStreamOut) {
 TEST(WindowsHostInput, AFileIsLeftJustBehindTheLastByteUsed) {
     HANDLE h = input_file(scratch_path(L"vorline-offset"), "12\r34\r");
     start_host_parts();
-    EXPECT_EQ(stdin_read_byte().value, '1');
-    EXPECT_EQ(stdin_read_byte().value, '2');
+    EXPECT_EQ(host_stdin_read_byte().value, '1');
+    EXPECT_EQ(host_stdin_read_byte().value, '2');
     EXPECT_EQ(file_position(h), 6);  // read in one block
     stdin_return_unread();
     EXPECT_EQ(file_position(h), 2);
@@ -223,15 +223,15 @@ TEST(WindowsHostInput, EndAndFailuresOfTheHandle) {
     {
         HANDLE h = input_file(scratch_path(L"vorline-end"), "7");
         start_host_parts();
-        EXPECT_EQ(stdin_read_byte().value, '7');
-        EXPECT_EQ(stdin_read_byte().kind, StdinByte::end);
+        EXPECT_EQ(host_stdin_read_byte().value, '7');
+        EXPECT_EQ(host_stdin_read_byte().kind, StdinByte::end);
         CloseHandle(h);
     }
     {
         // Opened without read access: ERROR_ACCESS_DENIED.
         HANDLE h = input_file(scratch_path(L"vorline-denied"), "7", GENERIC_WRITE);
         start_host_parts();
-        StdinByte read = stdin_read_byte();
+        StdinByte read = host_stdin_read_byte();
         EXPECT_EQ(read.kind, StdinByte::failed);
         EXPECT_EQ(read.error, HostError::access_denied);
         CloseHandle(h);
@@ -246,8 +246,8 @@ TEST(WindowsHostInput, EndAndFailuresOfTheHandle) {
         CloseHandle(write_end);
         SetStdHandle(STD_INPUT_HANDLE, read_end);
         start_host_parts();
-        EXPECT_EQ(stdin_read_byte().value, '5');
-        EXPECT_EQ(stdin_read_byte().kind, StdinByte::end);
+        EXPECT_EQ(host_stdin_read_byte().value, '5');
+        EXPECT_EQ(host_stdin_read_byte().kind, StdinByte::end);
         CloseHandle(read_end);
     }
 }
