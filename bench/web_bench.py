@@ -44,7 +44,8 @@ def key_to_frame(driver, base):
 
 def main():
     site = support.SITE
-    names = sorted(os.listdir(site))
+    names = sorted(os.path.relpath(os.path.join(folder, name), site)
+                   for folder, _, files in os.walk(site) for name in files)
     raw = sum(os.path.getsize(os.path.join(site, n)) for n in names)
     packed = sum(len(gzip.compress(open(os.path.join(site, n), "rb").read(), 9)) for n in names)
     blank_dir = os.path.join(os.path.dirname(site), "bench-blank")
@@ -55,6 +56,8 @@ def main():
     blank_server = support.serve(blank_dir)
     driver = support.start_chromium()
     try:
+        with open(os.path.join(os.path.dirname(__file__), "web_timing.js")) as hooks:
+            driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": hooks.read()})
         driver.execute_cdp_cmd("Network.enable", {})
         driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
         base = f"http://127.0.0.1:{server.server_port}"

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "platform/browser/browser_keyboard.h"
 #include "platform/browser/browser_screen.h"
 #include "platform/host.h"
 #include "platform/machine/key_characters.h"
@@ -68,6 +69,7 @@ void take_no87_setting() {
 
 void host_start() {
     browser_screen_start();
+    browser_keyboard_start();
     take_no87_setting();
 }
 

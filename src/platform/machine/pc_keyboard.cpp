@@ -34,6 +34,24 @@ constexpr ScanCodes named_key_scans[] = {
 
 static_assert(std::size(named_key_scans) == static_cast<size_t>(NamedKey::f12) + 1);
 
+struct SpecialKeys {
+    PcKey plain, shift, ctrl, alt;
+};
+constexpr SpecialKeys special_keys[] = {
+    {{0x0D, 0x1C}, {0x0D, 0x1C}, {0x0A, 0x1C}, {0x00, 0x1C}},  // enter
+    {{0x0D, 0xE0}, {0x0D, 0xE0}, {0x0A, 0xE0}, {0x00, 0xA6}},  // keypad enter
+    {{0x08, 0x0E}, {0x08, 0x0E}, {0x7F, 0x0E}, {0x00, 0x0E}},  // backspace
+    {{0x09, 0x0F}, {0x00, 0x0F}, {0x00, 0x94}, {0x00, 0xA5}},  // tab
+    {{0x1B, 0x01}, {0x1B, 0x01}, {0x1B, 0x01}, {0x00, 0x01}},  // escape
+    {{0x20, 0x39}, {0x20, 0x39}, {0x20, 0x39}, {0x20, 0x39}},  // space
+    {{0x2A, 0x37}, {0x2A, 0x37}, {0x00, 0x96}, {0x00, 0x37}},  // keypad *
+    {{0x2D, 0x4A}, {0x2D, 0x4A}, {0x00, 0x8E}, {0x00, 0x4A}},  // keypad -
+    {{0x2B, 0x4E}, {0x2B, 0x4E}, {0x00, 0x90}, {0x00, 0x4E}},  // keypad +
+    {{0x2F, 0xE0}, {0x2F, 0xE0}, {0x00, 0x95}, {0x00, 0xA4}},  // keypad /
+};
+
+static_assert(std::size(special_keys) == static_cast<size_t>(SpecialKey::keypad_divide) + 1);
+
 }  // namespace
 
 // The BIOS lets Alt win over Ctrl, and Ctrl over Shift.
@@ -44,6 +62,14 @@ PcKey named_key(NamedKey name, KeyModifiers modifiers) {
                    : modifiers.shift ? scans.shift
                                      : scans.plain;
     return {0x00, scan};
+}
+
+PcKey special_key(SpecialKey name, KeyModifiers modifiers) {
+    const SpecialKeys& keys = special_keys[static_cast<int>(name)];
+    return modifiers.alt     ? keys.alt
+           : modifiers.ctrl  ? keys.ctrl
+           : modifiers.shift ? keys.shift
+                             : keys.plain;
 }
 
 }  // namespace vorline

@@ -26,6 +26,28 @@ struct KeyModifiers {
 // The key without a character code, as the BIOS gives it with the modifiers.
 PcKey named_key(NamedKey name, KeyModifiers modifiers);
 
+// Keys whose character does not follow from the layout's: the keypad's grey
+// Enter and / are the enhanced keyboard's.
+enum class SpecialKey : uint8_t {
+    enter,
+    keypad_enter,
+    backspace,
+    tab,
+    escape,
+    space,
+    keypad_multiply,
+    keypad_subtract,
+    keypad_add,
+    keypad_divide
+};
+
+// The key as the BIOS gives it with the modifiers; {0, 0}: none.
+PcKey special_key(SpecialKey name, KeyModifiers modifiers);
+
+// The 102-key keyboard's key between left Shift and Z, which the US
+// keyboard lacks.
+inline constexpr uint8_t intl_backslash_scan = 0x56;
+
 namespace pc_keyboard_detail {
 
 // Scan codes of the US keyboard, by the ASCII character the key types.

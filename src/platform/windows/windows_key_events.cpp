@@ -23,23 +23,23 @@ constexpr NavigationKey navigation_keys[] = {
 };
 
 // Keys whose character does not follow from the event's: by virtual key,
-// with the grey (enhanced) variant told apart. 0, 0 in a column: no key.
-struct SpecialKey {
+// with the grey (enhanced) variant told apart.
+struct Special {
     uint16_t virtual_key;
     bool grey;
-    PcKey plain, shift, ctrl, alt;
+    SpecialKey name;
 };
-constexpr SpecialKey special_keys[] = {
-    {vk::enter, false, {0x0D, 0x1C}, {0x0D, 0x1C}, {0x0A, 0x1C}, {0x00, 0x1C}},
-    {vk::enter, true, {0x0D, 0xE0}, {0x0D, 0xE0}, {0x0A, 0xE0}, {0x00, 0xA6}},
-    {vk::back, false, {0x08, 0x0E}, {0x08, 0x0E}, {0x7F, 0x0E}, {0x00, 0x0E}},
-    {vk::tab, false, {0x09, 0x0F}, {0x00, 0x0F}, {0x00, 0x94}, {0x00, 0xA5}},
-    {vk::escape, false, {0x1B, 0x01}, {0x1B, 0x01}, {0x1B, 0x01}, {0x00, 0x01}},
-    {vk::space, false, {0x20, 0x39}, {0x20, 0x39}, {0x20, 0x39}, {0x20, 0x39}},
-    {vk::multiply, false, {0x2A, 0x37}, {0x2A, 0x37}, {0x00, 0x96}, {0x00, 0x37}},
-    {vk::subtract, false, {0x2D, 0x4A}, {0x2D, 0x4A}, {0x00, 0x8E}, {0x00, 0x4A}},
-    {vk::add, false, {0x2B, 0x4E}, {0x2B, 0x4E}, {0x00, 0x90}, {0x00, 0x4E}},
-    {vk::divide, true, {0x2F, 0xE0}, {0x2F, 0xE0}, {0x00, 0x95}, {0x00, 0xA4}},
+constexpr Special special_keys[] = {
+    {vk::enter, false, SpecialKey::enter},
+    {vk::enter, true, SpecialKey::keypad_enter},
+    {vk::back, false, SpecialKey::backspace},
+    {vk::tab, false, SpecialKey::tab},
+    {vk::escape, false, SpecialKey::escape},
+    {vk::space, false, SpecialKey::space},
+    {vk::multiply, false, SpecialKey::keypad_multiply},
+    {vk::subtract, false, SpecialKey::keypad_subtract},
+    {vk::add, false, SpecialKey::keypad_add},
+    {vk::divide, true, SpecialKey::keypad_divide},
 };
 
 // Scan codes of the US keyboard by the ASCII character, for events that
@@ -101,9 +101,9 @@ KeyEventResult pc_key_for_event(const ConsoleKeyEvent& event, PcKey& key) {
         if (grey) return give({m.alt ? uint8_t{0x00} : uint8_t{0xE0}, scan}, key);
         return m.alt ? KeyEventResult::none : give({0x00, scan}, key);
     }
-    for (const SpecialKey& k : special_keys) {
+    for (const Special& k : special_keys) {
         if (k.virtual_key != v || k.grey != grey) continue;
-        return give(m.alt ? k.alt : m.ctrl ? k.ctrl : m.shift ? k.shift : k.plain, key);
+        return give(special_key(k.name, m), key);
     }
     // Keypad digits with Num Lock; Alt with them composes a code, not a key.
     if (v >= vk::numpad0 && v <= vk::decimal && v != vk::multiply && v != vk::add &&

@@ -1,0 +1,257 @@
+#include "platform/browser/browser_key_events.h"
+
+#include "platform/machine/key_characters.h"
+#include "platform/machine/pc_keyboard.h"
+
+namespace vorline {
+
+namespace {
+
+namespace mod = browser_modifiers;
+
+// The keys without a character, by KeyboardEvent.key.
+struct Named {
+    std::u32string_view key;
+    NamedKey name;
+};
+constexpr Named named_keys[] = {
+    {U"ArrowUp", NamedKey::up},
+    {U"ArrowDown", NamedKey::down},
+    {U"ArrowRight", NamedKey::right},
+    {U"ArrowLeft", NamedKey::left},
+    {U"Home", NamedKey::home},
+    {U"End", NamedKey::end},
+    {U"PageUp", NamedKey::page_up},
+    {U"PageDown", NamedKey::page_down},
+    {U"Insert", NamedKey::insert},
+    {U"Delete", NamedKey::del},
+    {U"Clear", NamedKey::begin},
+    {U"F1", NamedKey::f1},
+    {U"F2", NamedKey::f2},
+    {U"F3", NamedKey::f3},
+    {U"F4", NamedKey::f4},
+    {U"F5", NamedKey::f5},
+    {U"F6", NamedKey::f6},
+    {U"F7", NamedKey::f7},
+    {U"F8", NamedKey::f8},
+    {U"F9", NamedKey::f9},
+    {U"F10", NamedKey::f10},
+    {U"F11", NamedKey::f11},
+    {U"F12", NamedKey::f12},
+};
+
+bool is_function_key(NamedKey name) {
+    return name >= NamedKey::f1;
+}
+
+// Keys by KeyboardEvent.code whose character does not follow from the
+// layout's.
+struct Special {
+    std::string_view code;
+    SpecialKey name;
+};
+constexpr Special special_keys[] = {
+    {"Enter", SpecialKey::enter},
+    {"NumpadEnter", SpecialKey::keypad_enter},
+    {"Backspace", SpecialKey::backspace},
+    {"Tab", SpecialKey::tab},
+    {"Escape", SpecialKey::escape},
+    {"Space", SpecialKey::space},
+    {"NumpadMultiply", SpecialKey::keypad_multiply},
+    {"NumpadSubtract", SpecialKey::keypad_subtract},
+    {"NumpadAdd", SpecialKey::keypad_add},
+    {"NumpadDivide", SpecialKey::keypad_divide},
+};
+
+// The keypad's digits and point, whose scan codes are those of the keys they
+// are without Num Lock.
+struct Keypad {
+    std::string_view code;
+    NamedKey without_num_lock;
+};
+constexpr Keypad keypad_keys[] = {
+    {"Numpad0", NamedKey::insert},    {"Numpad1", NamedKey::end},
+    {"Numpad2", NamedKey::down},      {"Numpad3", NamedKey::page_down},
+    {"Numpad4", NamedKey::left},      {"Numpad5", NamedKey::begin},
+    {"Numpad6", NamedKey::right},     {"Numpad7", NamedKey::home},
+    {"Numpad8", NamedKey::up},        {"Numpad9", NamedKey::page_up},
+    {"NumpadDecimal", NamedKey::del},
+};
+
+// The codes of the keys that type characters are named after their US
+// legends: the US character of the physical key, or 0.
+char us_character(std::string_view code) {
+    if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z') {
+        return static_cast<char>(code[3] - 'A' + 'a');
+    }
+    if (code.size() == 6 && code.starts_with("Digit") && code[5] >= '0' && code[5] <= '9') {
+        return code[5];
+    }
+    struct Legend {
+        std::string_view code;
+        char character;
+    };
+    constexpr Legend legends[] = {
+        {"Minus", '-'},      {"Equal", '='},     {"BracketLeft", '['}, {"BracketRight", ']'},
+        {"Backslash", '\\'}, {"Semicolon", ';'}, {"Quote", '\''},      {"Backquote", '`'},
+        {"Comma", ','},      {"Period", '.'},    {"Slash", '/'},
+    };
+    for (const Legend& legend : legends) {
+        if (legend.code == code) return legend.character;
+    }
+    return 0;
+}
+
+uint8_t physical_scan(std::string_view code) {
+    if (code == "IntlBackslash") return intl_backslash_scan;
+    char us = us_character(code);
+    return us != 0 ? ascii_scan_code(static_cast<uint8_t>(us)) : 0;
+}
+
+bool is_ascii_letter(char32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// A letter of some script, roughly: what a layout puts on a letter key,
+// where AltGr gives symbols, currency signs and the like.
+bool is_script_letter(char32_t c) {
+    if (c < 0x80) return is_ascii_letter(c);
+    if (c < 0xC0 || c == 0xD7 || c == 0xF7) return false;
+    return !(c >= 0x2000 && c <= 0x2BFF) && !(c >= 0x3000 && c <= 0x303F);
+}
+
+char32_t lower(char32_t c) {
+    return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+}
+
+// With Ctrl or Alt the PC gives the physical key: a character outside ASCII
+// (a Cyrillic or Greek layout's) stands for the key's US character.
+char32_t control_character(char32_t c, std::string_view code) {
+    if (c < 0x80) return lower(c);
+    char us = us_character(code);
+    return static_cast<char32_t>(us);
+}
+
+// Ctrl and Alt without the AltGraph state may still be AltGr (Windows sends
+// both): a character the key does not give alone was made by AltGr. Letters
+// and digits are always the key's own.
+bool made_by_alt_gr(char32_t c, std::string_view code) {
+    if (c < 0x80) {
+        if (is_ascii_letter(c) || (c >= '0' && c <= '9')) return false;
+        uint8_t scan = physical_scan(code);
+        return scan != 0 && ascii_scan_code(static_cast<uint8_t>(c)) != scan;
+    }
+    return !is_script_letter(c);
+}
+
+PcKey typed(char32_t c, uint8_t scan) {
+    if (c >= 0x80) return key_for_typed_character(c);
+    if (scan == 0) scan = ascii_scan_code(static_cast<uint8_t>(c));
+    return {static_cast<uint8_t>(c), scan};
+}
+
+BrowserKeyResult give(PcKey value, PcKey& key) {
+    key = value;
+    return BrowserKeyResult::key;
+}
+
+BrowserKeyResult ctrl_key(char32_t c, uint8_t scan, PcKey& key) {
+    if (c >= 'a' && c <= 'z') {
+        if (scan == 0) scan = ascii_scan_code(static_cast<uint8_t>(c));
+        PcKey control{static_cast<uint8_t>(c - 'a' + 1), scan};
+        key = control;
+        if (c == 'v') return BrowserKeyResult::paste;
+        if (c == 'c') return BrowserKeyResult::copy;
+        return BrowserKeyResult::key;
+    }
+    if (scan == 0 && c < 0x80) scan = ascii_scan_code(static_cast<uint8_t>(c));
+    switch (c) {
+        case '2':
+        case '@':
+            return give({0x00, 0x03}, key);
+        case '[':
+            return give({0x1B, scan}, key);
+        case '\\':
+            return give({0x1C, scan}, key);
+        case ']':
+            return give({0x1D, scan}, key);
+        case '6':
+        case '^':
+            return give({0x1E, scan}, key);
+        case '-':
+        case '_':
+            return give({0x1F, scan}, key);
+        default:
+            return BrowserKeyResult::browser;  // Ctrl-1, Ctrl-=: the browser's
+    }
+}
+
+BrowserKeyResult alt_key(char32_t c, uint8_t scan, PcKey& key) {
+    if (scan == 0 && c < 0x80) scan = ascii_scan_code(static_cast<uint8_t>(c));
+    if (scan == 0) return BrowserKeyResult::browser;
+    if (scan >= 0x02 && scan <= 0x0D) return give({0x00, static_cast<uint8_t>(scan + 0x76)}, key);
+    return give({0x00, scan}, key);
+}
+
+}  // namespace
+
+BrowserKeyResult pc_key_for_browser_event(const BrowserKeyEvent& event, PcKey& key) {
+    uint32_t s = event.modifiers;
+    // Command belongs to the Mac and the browser; input methods keep their keys.
+    if (event.is_composing || (s & mod::meta) != 0) return BrowserKeyResult::browser;
+    bool alt_graph = (s & mod::alt_graph) != 0;
+    KeyModifiers m;
+    m.shift = (s & mod::shift) != 0;
+    m.ctrl = (s & mod::ctrl) != 0 && !alt_graph;
+    m.alt = (s & mod::alt) != 0 && !alt_graph;
+    std::u32string_view k = event.key;
+    std::string_view code = event.code;
+
+    if (k == U"Cancel" || (m.ctrl && (code == "Pause" || code == "ScrollLock"))) {
+        return give({0x00, 0x00}, key);  // Ctrl-Break
+    }
+    for (const Special& special : special_keys) {
+        if (special.code != code) continue;
+        // The keypad's operators type their characters with Num Lock too.
+        PcKey value = special_key(special.name, m);
+        if (value.character == 0 && value.scan == 0) return BrowserKeyResult::browser;
+        return give(value, key);
+    }
+    for (const Named& named : named_keys) {
+        if (named.key != k) continue;
+        PcKey value = named_key(named.name, m);
+        if (is_function_key(named.name)) return give(value, key);
+        // The grey keys give E0h where the keypad's give 00h; with Alt both give 00h.
+        bool grey = !code.starts_with("Numpad");
+        return give({grey && !m.alt ? uint8_t{0xE0} : uint8_t{0x00}, value.scan}, key);
+    }
+    // Modifiers, dead keys, media keys: names, not characters.
+    if (k.size() != 1) return BrowserKeyResult::browser;
+    char32_t c = k[0];
+    if (c < 0x20 || c == 0x7F) return BrowserKeyResult::browser;
+
+    for (const Keypad& keypad : keypad_keys) {
+        if (keypad.code != code) continue;
+        // Alt with the keypad's digits composes a code, not a key.
+        if (m.ctrl || m.alt) return BrowserKeyResult::browser;
+        return give(typed(c, named_key(keypad.without_num_lock, {}).scan), key);
+    }
+
+    uint8_t scan = physical_scan(code);
+    bool option_types = (s & mod::option_types) != 0;
+    if (m.alt && !m.ctrl && option_types) return give(typed(c, scan), key);
+    if (m.ctrl && m.alt && made_by_alt_gr(c, code)) return give(typed(c, scan), key);
+    if (m.alt) return alt_key(control_character(c, code), scan, key);
+    if (m.ctrl) return ctrl_key(control_character(c, code), scan, key);
+    return give(typed(c, scan), key);
+}
+
+bool starts_again(const BrowserKeyEvent& event) {
+    return event.key == U"Enter" && !event.repeat && !event.is_composing;
+}
+
+PcKey pc_key_for_typed_character(char32_t character) {
+    return typed(character, 0);
+}
+
+}  // namespace vorline

@@ -1,0 +1,9 @@
+// The browser host's keyboard, for its other files.
+#pragma once
+
+namespace vorline {
+
+// Hands the page the host's reading of its key events.
+void browser_keyboard_start();
+
+}  // namespace vorline
