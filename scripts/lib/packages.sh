@@ -1,3 +1,4 @@
+# shellcheck shell=sh
 # Sourced by the test scripts. need_packages P...: installs the Debian
 # packages that are missing when run as root; otherwise names them with the
 # one apt-get line and exits non-zero. With VORLINE_LIST_PACKAGES set, the

@@ -1,3 +1,4 @@
+# shellcheck shell=sh
 # Sourced by the scripts that serve, test or measure the page.
 # build_site: the site in build-web/site (the web preset), configured once.
 build_site() {

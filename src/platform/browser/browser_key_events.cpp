@@ -144,10 +144,13 @@ bool made_by_alt_gr(char32_t c, std::string_view code) {
     return !is_script_letter(c);
 }
 
+// A typed character: its code page 437 code, ASCII with the scan code of its
+// key (the event's, else the US keyboard's).
 PcKey typed(char32_t c, uint8_t scan) {
-    if (c >= 0x80) return key_for_typed_character(c);
-    if (scan == 0) scan = ascii_scan_code(static_cast<uint8_t>(c));
-    return {static_cast<uint8_t>(c), scan};
+    PcKey key = key_for_typed_character(c);
+    if (key == refused_character_key || key.character >= 0x80) return key;
+    key.scan = scan != 0 ? scan : ascii_scan_code(key.character);
+    return key;
 }
 
 BrowserKeyResult give(PcKey value, PcKey& key) {
