@@ -3,6 +3,7 @@
 // the bell, and starts a fresh program after the end.
 import { start } from './modules/bridge.js';
 import './modules/announcer.js';
-import './modules/keyboard.js';
+import { focusScreen } from './modules/keyboard.js';
 
 start();
+focusScreen();

@@ -9,15 +9,31 @@ const status = document.getElementById('status');
 const restartButton = document.getElementById('restart');
 const failure = document.getElementById('failure');
 
-// A PC key as the program takes it: (scan << 8) | character; a character
-// typed without a key goes as -code_point for the host to look up.
+// Keys waiting for the program, in order: a PC key as (scan << 8) |
+// character, a character typed without a key as -code_point for the host to
+// look up, or pasted text ({ text, at, run }: run counts the characters since
+// the last line break), which becomes keys as the program reads them.
 const queue = [];
+let queueHead = 0;
 let wakeProgram = null;  // resolves the program's wait for a key
 let ended = false;
 let compiledModule = null;
-// The host's reading of key events: from the program last started, which
-// stays loaded while a fresh one starts.
+// The host's reading of key events and typed characters: from the program
+// last started, which stays loaded while a fresh one starts.
 let readKey = null;
+let typedKey = null;
+// Keys read in one go before the browser gets its event loop back, so that
+// a long paste never holds up the frames.
+const sliceMilliseconds = 8;
+let sliceStart = 0;
+const nextTask = new MessageChannel();
+const afterTask = [];
+nextTask.port1.onmessage = () => afterTask.shift()();
+
+// An entry holds 255 characters, and characters typed ahead go in by
+// groups of at most 16: past that many in one line, every character of a
+// paste is refused, so the rest of the line is not handed over.
+const longestLine = 255 + 16;
 
 const apple = /^(Mac|iPhone|iPad|iPod)/.test(navigator.platform || '');
 
@@ -26,7 +42,7 @@ export const Kind = { browser: 0, key: 1, paste: 2, copy: 3 };
 
 // What the host makes of a key event's fields: { kind, key, startsAgain }.
 export function readEvent(event) {
-  if (readKey === null) return { kind: Kind.browser, key: 0, startsAgain: false };
+  if (readKey === null) return { kind: Kind.browser, key: 0, startsAgain: event.key === 'Enter' && !event.repeat };
   const state = (name) => (event.getModifierState ? event.getModifierState(name) : false);
   const flags = (event.shiftKey ? 0x01 : 0) | (event.ctrlKey ? 0x02 : 0) | (event.altKey ? 0x04 : 0) |
     (event.metaKey ? 0x08 : 0) | (state('AltGraph') ? 0x10 : 0) | (apple ? 0x20 : 0) |
@@ -42,62 +58,147 @@ export function keyNamed(code, key, modifiers = {}) {
   return read.kind === Kind.browser ? null : read.key;
 }
 
+// Whether the PC enters the character typed without a key (a code page 437
+// character it takes as typed).
+export function entersCharacter(character) {
+  if (typedKey === null) return false;
+  const key = typedKey(character.codePointAt(0));
+  return (key & 0xFF) !== 0;
+}
+
+const waiting = () => queueHead < queue.length;
+
 // Whether the program waits for a key with none left to take, or has ended.
-export const idle = () => ended || (wakeProgram !== null && queue.length === 0);
+export const idle = () => ended || (wakeProgram !== null && !waiting());
 export const hasEnded = () => ended;
+
+function forgetKeys() {
+  queue.length = 0;
+  queueHead = 0;
+}
+
+function wake() {
+  if (wakeProgram === null || !waiting()) return;
+  const resolve = wakeProgram;
+  wakeProgram = null;
+  screen.dataset.state = 'running';
+  sliceStart = performance.now();
+  resolve(takeKey());
+}
 
 export function pushKey(key) {
   if (ended || key === null) return;
-  if (wakeProgram) {
-    const wake = wakeProgram;
-    wakeProgram = null;
-    screen.dataset.state = 'running';
-    wake(key);
-  } else {
-    queue.push(key);
+  queue.push(key);
+  wake();
+}
+
+// Past what gives no key: control codes, the refused rest of a long line.
+function skipToKey(t) {
+  while (t.at < t.text.length) {
+    const unit = t.text.charCodeAt(t.at);
+    if (unit === 0x0D || unit === 0x0A) return;
+    if (t.run === longestLine) {
+      const end = t.text.slice(t.at).search(/[\r\n]/);
+      t.at = end < 0 ? t.text.length : t.at + end;
+      return;
+    }
+    if (unit >= 0x20 || unit === 0x09) return;
+    t.at++;
   }
 }
 
-export function typeText(text) {
-  for (const c of text.replace(/\r\n/g, '\r')) {
-    if (c === '\r' || c === '\n') pushKey(keyNamed('Enter', 'Enter'));
-    else if (c === '\t') pushKey(keyNamed('Tab', 'Tab'));
-    else if (c.codePointAt(0) >= 0x20) pushKey(-c.codePointAt(0));
+// The next key of pasted text that skipToKey has left at a key.
+function keyOfText(t) {
+  const codePoint = t.text.codePointAt(t.at);
+  t.at += codePoint > 0xFFFF ? 2 : 1;
+  let key;
+  if (codePoint === 0x0D || codePoint === 0x0A) {
+    if (codePoint === 0x0D && t.text.charCodeAt(t.at) === 0x0A) t.at++;
+    t.run = 0;
+    key = keyNamed('Enter', 'Enter');
+  } else {
+    t.run++;
+    key = codePoint === 0x09 ? keyNamed('Tab', 'Tab') : -codePoint;
   }
+  skipToKey(t);
+  return key;
+}
+
+function takeKey() {
+  const item = queue[queueHead];
+  let key = item;
+  if (typeof item === 'object') {
+    key = keyOfText(item);
+    if (item.at < item.text.length) return key;
+  }
+  queueHead++;
+  if (queueHead === queue.length) forgetKeys();
+  return key;
+}
+
+// Text typed as keys: a paste, dictation, an input method's or a device
+// keyboard's characters.
+export function typeText(text) {
+  if (ended) return;
+  const t = { text, at: 0, run: 0 };
+  skipToKey(t);
+  if (t.at === text.length) return;
+  queue.push(t);
+  wake();
 }
 
 // What the C++ host calls.
 const page = {
-  keyWaiting: () => queue.length > 0,
+  keyWaiting: waiting,
   nextKey() {
-    if (queue.length > 0) return Promise.resolve(queue.shift());
-    return new Promise((resolve) => {
-      wakeProgram = resolve;
-      screen.dataset.state = 'waiting';
-      screen.dispatchEvent(new CustomEvent('vorline-wait', { bubbles: true }));
-    });
+    if (waiting()) {
+      if (performance.now() - sliceStart < sliceMilliseconds) return Promise.resolve(takeKey());
+      // The browser draws and takes input between slices.
+      return new Promise((resolve) => {
+        afterTask.push(() => {
+          sliceStart = performance.now();
+          if (waiting()) resolve(takeKey()); else { wakeProgram = resolve; wait(); }
+        });
+        nextTask.port2.postMessage(0);
+      });
+    }
+    return new Promise((resolve) => { wakeProgram = resolve; wait(); });
   },
-  flushKeys() { queue.length = 0; },
+  flushKeys: forgetKeys,
   present(heap, cells, stride, rows, columns, cursorRow, cursorColumn, shape, scrolled, bell) {
     draw(heap, cells, stride, rows, columns, cursorRow, cursorColumn, shape, scrolled);
     if (bell) ringBell();
   },
   no87Setting: () => new URLSearchParams(window.location.search).get('NO87'),
-  takeKeyReader(read) { readKey = read; },
+  takeKeyReader(typed, read) { typedKey = typed; readKey = read; },
   programEnded() {
     ended = true;
     wakeProgram = null;
-    queue.length = 0;
+    forgetKeys();
     screen.dataset.state = 'ended';
     status.hidden = false;
     restartButton.focus({ preventScroll: true });
   },
 };
 
+function wait() {
+  screen.dataset.state = 'waiting';
+  screen.dispatchEvent(new CustomEvent('vorline-wait', { bubbles: true }));
+}
+
+function showFailure(text) {
+  failure.textContent = text;
+  failure.hidden = false;
+  screen.dataset.state = 'failed';
+}
+
 // Streaming needs the server to call it application/wasm; not every static
-// host does.
+// host does. The index page's preload has the fetch under way already.
 function compileProgram() {
-  const fetched = fetch('vorline.wasm');
+  const fetched = fetch('vorline.wasm').then((r) => {
+    if (!r.ok) throw new Error(`vorline.wasm: ${r.status} ${r.statusText}`);
+    return r;
+  });
   return WebAssembly.compileStreaming(fetched.then((r) => r.clone()))
     .catch(() => fetched.then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)))
     .then((m) => { compiledModule = m; return m; });
@@ -105,9 +206,14 @@ function compileProgram() {
 
 export function start() {
   ended = false;
-  queue.length = 0;
+  forgetKeys();
   status.hidden = true;
   screen.dataset.state = 'starting';
+  // The program's script (vorline.js) is a classic one: its factory is global.
+  if (typeof window.createVorline !== 'function') {
+    showFailure('The program could not be loaded: vorline.js is missing or broken.');
+    return;
+  }
   const options = {
     page,
     noExitRuntime: true,
@@ -118,20 +224,14 @@ export function start() {
       const compiled = compiledModule ? Promise.resolve(compiledModule) : compileProgram();
       compiled.then((m) => WebAssembly.instantiate(m, imports))
         .then((i) => done(i, compiledModule))
-        .catch((error) => {
-          failure.textContent = `The program could not be loaded: ${error.message}`;
-          failure.hidden = false;
-        });
+        .catch((error) => showFailure(`The program could not be loaded: ${error.message}`));
       return {};
     },
     onRuntimeInitialized() {
       if (!hasGlyphs()) takeGlyphs((code) => this._vorline_glyph(code));
     },
   };
-  // The program's script (vorline.js) is a classic one: its factory is global.
   window.createVorline(options);
 }
-
-restartButton.addEventListener('click', () => { if (ended) start(); });
 
 window.vorlinePage = { idle };

@@ -1,19 +1,48 @@
 // The computer's keyboard, the clipboard and the buttons under the screen.
 // The host reads each keydown (browser_key_events.cpp): what it gives is the
-// program's, the rest the browser's.
+// program's, the rest the browser's. The screen's input has the focus from
+// the start; Ctrl+F6 moves between it and the buttons, which the keyboard
+// then works as buttons.
 import { Kind, readEvent, keyNamed, pushKey, typeText, start, hasEnded } from './bridge.js';
 import { unlockAudio } from './bell.js';
-import { takenByTouchInput, touchInput } from './touch.js';
+import { takenByTouchInput, touchInput, keyInput } from './touch.js';
+import { coarse } from './layout.js';
 
 const restartButton = document.getElementById('restart');
+const firstButton = document.querySelector('#keys button');
+
+// A key held down through the end goes on repeating into the fresh program:
+// it takes a new press.
+let freshPressNeeded = false;
+
+const isLeavingKey = (event) => event.key === 'F6' && event.ctrlKey && !event.altKey && !event.metaKey;
+
+export function focusScreen() {
+  if (!coarse.matches) keyInput.focus({ preventScroll: true });
+}
+
+function begin() {
+  freshPressNeeded = true;
+  start();
+  focusScreen();
+}
 
 document.addEventListener('keydown', (event) => {
   unlockAudio();
+  if (isLeavingKey(event)) {
+    event.preventDefault();
+    if (event.target === keyInput || event.target === touchInput) firstButton.focus();
+    else focusScreen();
+    return;
+  }
   if (event.target === touchInput && takenByTouchInput(event)) return;
-  if (event.target === restartButton && (event.key === 'Enter' || event.key === ' ')) return;
+  // On a button or a link the keys are the browser's: Tab, Enter, Space.
+  if (event.target instanceof Element && event.target.closest('button, a')) return;
+  if (freshPressNeeded && event.repeat) { event.preventDefault(); return; }
+  freshPressNeeded = false;
   const read = readEvent(event);
   if (hasEnded()) {
-    if (event.key === 'Enter') { event.preventDefault(); start(); }
+    if (read.startsAgain) { event.preventDefault(); begin(); }
     return;
   }
   if (read.kind === Kind.browser || read.kind === Kind.paste) return;
@@ -38,7 +67,8 @@ const buttonKeys = {
   del: ['Delete', 'Delete'], tab: ['Tab', 'Tab'],
 };
 
-// The buttons under the screen act on release and leave the focus alone.
+// The buttons act on release and leave the focus alone when pressed with a
+// pointer; from the keyboard they act on Enter or Space.
 for (const button of document.querySelectorAll('[data-key]')) {
   button.addEventListener('pointerdown', (event) => event.preventDefault());
   button.addEventListener('click', () => {
@@ -46,3 +76,5 @@ for (const button of document.querySelectorAll('[data-key]')) {
     pushKey(keyNamed(...buttonKeys[button.dataset.key]));
   });
 }
+
+restartButton.addEventListener('click', () => { if (hasEnded()) begin(); });

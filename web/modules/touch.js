@@ -1,17 +1,16 @@
-// A phone or tablet: the device's own keyboard through a hidden input, whose
-// input events are typed as keys.
-import { keyNamed, pushKey, typeText, start, hasEnded } from './bridge.js';
+// Text that comes as input events rather than keys: a phone's or tablet's
+// own keyboard through a hidden input, and on a computer dictation,
+// on-screen keyboards and input methods through the screen's input.
+import { keyNamed, pushKey, typeText, start, hasEnded, entersCharacter } from './bridge.js';
 import { unlockAudio } from './bell.js';
 import { coarse } from './layout.js';
 
 const screen = document.getElementById('screen');
 export const touchInput = document.getElementById('touch-input');
+export const keyInput = document.getElementById('key-input');
 
 const enter = () => keyNamed('Enter', 'Enter');
 const backspace = () => keyNamed('Backspace', 'Backspace');
-
-// Text from the device keyboard: what a composition has put in so far.
-let composed = '';
 
 // Keys on the hidden input that its input events bring anyway.
 export function takenByTouchInput(event) {
@@ -30,55 +29,72 @@ export function takenByTouchInput(event) {
     ([...event.key].length === 1 && !event.ctrlKey && !event.altKey);
 }
 
-function takeComposed(text) {
-  let common = 0;
-  while (common < composed.length && common < text.length && composed[common] === text[common]) common++;
-  for (let i = common; i < composed.length; i++) pushKey(backspace());
-  typeText(text.slice(common));
-  composed = text;
+// An input whose text is typed as keys and emptied. A composition's text is
+// typed as it goes; what the PC refuses is left out and so never erased
+// again, and a composition erases only what it typed itself.
+function takeText(input) {
+  let entered = [];  // the characters of the composition typed so far
+
+  function takeComposed(text) {
+    const now = [...text].filter(entersCharacter);
+    let common = 0;
+    while (common < entered.length && common < now.length && entered[common] === now[common]) common++;
+    for (let i = common; i < entered.length; i++) pushKey(backspace());
+    typeText(now.slice(common).join(''));
+    entered = now;
+  }
+
+  // The end of a composition: the characters the PC refuses sound the bell.
+  function commit(text) {
+    takeComposed(text);
+    typeText([...text].filter((c) => !entersCharacter(c)).join(''));
+    entered = [];
+    input.value = '';
+  }
+
+  input.addEventListener('beforeinput', (event) => {
+    unlockAudio();
+    switch (event.inputType) {
+      case 'insertText':
+      case 'insertReplacementText':
+      case 'insertFromPaste':
+      case 'insertFromDrop':
+        if (event.isComposing) return;
+        event.preventDefault();
+        typeText(event.data !== null ? event.data : (event.dataTransfer ? event.dataTransfer.getData('text/plain') : ''));
+        break;
+      case 'insertLineBreak':
+      case 'insertParagraph':
+        event.preventDefault();
+        pushKey(enter());
+        break;
+      case 'deleteContentBackward':
+        if (event.isComposing) return;
+        event.preventDefault();
+        pushKey(backspace());
+        break;
+      default:
+        if (!event.isComposing) event.preventDefault();
+    }
+    if (!event.isComposing) input.value = '';
+  });
+  input.addEventListener('input', (event) => {
+    if (event.isComposing) { takeComposed(input.value); return; }
+    // Whatever got through unprevented is typed once, then emptied.
+    if (input.value !== '') commit(input.value);
+    entered = [];
+    input.value = '';
+  });
+  input.addEventListener('compositionend', () => commit(input.value));
 }
 
-touchInput.addEventListener('beforeinput', (event) => {
-  unlockAudio();
-  switch (event.inputType) {
-    case 'insertText':
-    case 'insertReplacementText':
-    case 'insertFromPaste':
-    case 'insertFromDrop':
-      if (event.isComposing) return;
-      event.preventDefault();
-      typeText(event.data !== null ? event.data : (event.dataTransfer ? event.dataTransfer.getData('text/plain') : ''));
-      break;
-    case 'insertLineBreak':
-    case 'insertParagraph':
-      event.preventDefault();
-      pushKey(enter());
-      break;
-    case 'deleteContentBackward':
-      if (event.isComposing) return;
-      event.preventDefault();
-      pushKey(backspace());
-      break;
-    default:
-      if (!event.isComposing) event.preventDefault();
-  }
-  if (!event.isComposing) touchInput.value = '';
-});
-touchInput.addEventListener('input', (event) => {
-  if (event.isComposing) { takeComposed(touchInput.value); return; }
-  // Whatever got through unprevented is typed once, then emptied.
-  if (touchInput.value !== '') typeText(touchInput.value.slice(composed.length));
-  composed = '';
-  touchInput.value = '';
-});
-touchInput.addEventListener('compositionend', () => {
-  takeComposed(touchInput.value);
-  composed = '';
-  touchInput.value = '';
-});
+takeText(touchInput);
+takeText(keyInput);
 
+// A tap brings up the device keyboard; a click puts the keys back on the
+// screen unless it made a selection to copy.
 screen.addEventListener('click', () => {
   unlockAudio();
-  if (!coarse.matches) return;
-  touchInput.focus({ preventScroll: true });
+  if (coarse.matches) touchInput.focus({ preventScroll: true });
+  else if (window.getSelection().isCollapsed) keyInput.focus({ preventScroll: true });
 });

@@ -220,10 +220,14 @@ BrowserKeyResult pc_key_for_browser_event(const BrowserKeyEvent& event, PcKey& k
         if (value.character == 0 && value.scan == 0) return BrowserKeyResult::browser;
         return give(value, key);
     }
+    // Shift-Insert pastes, as in terminals.
+    if (k == U"Insert" && m.shift && !m.ctrl && !m.alt) return BrowserKeyResult::paste;
     for (const Named& named : named_keys) {
         if (named.key != k) continue;
+        // The program does nothing with the function keys: they stay the
+        // browser's (F5, F11, F12 and the like).
+        if (is_function_key(named.name)) return BrowserKeyResult::browser;
         PcKey value = named_key(named.name, m);
-        if (is_function_key(named.name)) return give(value, key);
         // The grey keys give E0h where the keypad's give 00h; with Alt both give 00h.
         bool grey = !code.starts_with("Numpad");
         return give({grey && !m.alt ? uint8_t{0xE0} : uint8_t{0x00}, value.scan}, key);

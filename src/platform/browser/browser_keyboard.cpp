@@ -43,9 +43,11 @@ EM_ASYNC_JS(void, page_sleep, (int milliseconds), {
 
 // The page's keydowns are read here: their code (ASCII) and key (as code
 // points) go into the fields, the answer comes from vorline_key_for_event.
+// Typed characters are read by vorline_typed_character_key.
 EM_JS(void, page_take_key_reader, (char* code, int code_size, char32_t* key, int key_size), {
     const read = Module['_vorline_key_for_event'];
-    Module.page.takeKeyReader((codeText, keyText, flags) => {
+    const typed = Module['_vorline_typed_character_key'];
+    Module.page.takeKeyReader(typed, (codeText, keyText, flags) => {
         let codeLength = 0;
         for (; codeLength < codeText.length && codeLength < code_size; codeLength++) {
             HEAPU8[code + codeLength] = codeText.charCodeAt(codeLength) & 0x7F;
@@ -85,6 +87,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vorline_key_for_event(int code_length, int k
     if (result != BrowserKeyResult::browser) answer |= (key.scan << 8) | key.character;
     if (starts_again(event)) answer |= 1 << 18;
     return answer;
+}
+
+// The PC key (scan << 8) | character for a character typed without a key.
+extern "C" EMSCRIPTEN_KEEPALIVE int vorline_typed_character_key(int code_point) {
+    PcKey key = pc_key_for_typed_character(static_cast<char32_t>(code_point));
+    return (key.scan << 8) | key.character;
 }
 
 void browser_keyboard_start() {

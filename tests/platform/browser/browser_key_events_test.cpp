@@ -68,14 +68,15 @@ const KeyCase key_cases[] = {
     {"Tab", "Tab", U"Tab", 0, R::key, {0x09, 0x0F}},
     {"Shift-Tab", "Tab", U"Tab", shift, R::key, {0x00, 0x0F}},
     {"Esc", "Escape", U"Escape", 0, R::key, {0x1B, 0x01}},
-    {"F1", "F1", U"F1", 0, R::key, {0x00, 0x3B}},
-    {"Shift-F10", "F10", U"F10", shift, R::key, {0x00, 0x5D}},
-    {"F12", "F12", U"F12", 0, R::key, {0x00, 0x86}},
+    {"F1: the browser's", "F1", U"F1", 0, R::browser, {}},
+    {"Ctrl-F6: the browser's", "F6", U"F6", ctrl, R::browser, {}},
+    {"F12: the browser's", "F12", U"F12", 0, R::browser, {}},
     {"grey Home", "Home", U"Home", 0, R::key, {0xE0, 0x47}},
     {"keypad Home", "Numpad7", U"Home", 0, R::key, {0x00, 0x47}},
     {"Ctrl grey Left", "ArrowLeft", U"ArrowLeft", ctrl, R::key, {0xE0, 0x73}},
     {"Alt grey Left", "ArrowLeft", U"ArrowLeft", alt, R::key, {0x00, 0x9B}},
     {"grey Ins", "Insert", U"Insert", 0, R::key, {0xE0, 0x52}},
+    {"Shift-Insert: pastes", "Insert", U"Insert", shift, R::paste, {}},
     {"grey Del", "Delete", U"Delete", 0, R::key, {0xE0, 0x53}},
     {"keypad 7 with Num Lock", "Numpad7", U"7", 0, R::key, {0x37, 0x47}},
     {"keypad point with Num Lock", "NumpadDecimal", U".", 0, R::key, {0x2E, 0x53}},
@@ -130,7 +131,7 @@ TEST(BrowserKeyEvents, EachLayoutGivesThePcKeyOfTheBios) {
         PcKey key{0xAA, 0xAA};
         R result = pc_key_for_browser_event(event, key);
         EXPECT_EQ(static_cast<int>(result), static_cast<int>(c.result));
-        if (result == c.result && result != R::browser) {
+        if (result == c.result && (result == R::key || result == R::copy)) {
             EXPECT_EQ(hex(key), hex(c.pc_key));
         }
     }
