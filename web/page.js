@@ -2,8 +2,11 @@
 // hands over, hands key events, paste and touch input to the host, sounds
 // the bell, and starts a fresh program after the end.
 import { start } from './modules/bridge.js';
+import { fitScreen } from './modules/layout.js';
 import './modules/announcer.js';
 import { focusScreen } from './modules/keyboard.js';
 
+// The screen's box is set before anything is drawn in it.
+fitScreen();
 start();
 focusScreen();

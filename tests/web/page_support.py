@@ -208,7 +208,7 @@ def linux_redirected(stdin_bytes):
                           timeout=60, check=False).stdout
 
 
-def expect_screen_like_linux(test, page, script, environment=(), cursor=True):
+def expect_screen_like_linux(test, page, script, environment=(), cursor=True, bells=True):
     """Compares the page's rows, their numbers, the cursor and its shape and
     the bells with the Linux program's screen after the same keys."""
     shown = page.screen()
@@ -220,4 +220,81 @@ def expect_screen_like_linux(test, page, script, environment=(), cursor=True):
     if cursor:
         test.assertEqual(shown["cursor"], linux["cursor"], dump)
         test.assertEqual(shown["shape"], linux["shape"], dump)
-    test.assertEqual(shown["bells"], linux["bells"], f"bells\n{dump}")
+    if bells:
+        test.assertEqual(shown["bells"], linux["bells"], f"bells\n{dump}")
+
+
+# Key events through the browser's own protocol, as a layout and a system
+# send them: modifiers as CDP numbers them, and the virtual key Chromium
+# needs for its default actions (Tab moving the focus, Enter on a button).
+CDP_MODIFIERS = {"alt": 1, "ctrl": 2, "meta": 4, "shift": 8}
+_VIRTUAL_KEYS = {"Enter": 13, "Tab": 9, "Escape": 27, "Backspace": 8, "Insert": 45, "ArrowUp": 38,
+                 "ArrowLeft": 37, "F1": 112, "F6": 117, "F12": 123, " ": 32}
+
+
+def us_code(character):
+    """The code of the US key that types character, for plain typing."""
+    if character.isdigit():
+        return "Digit" + character
+    if character.isascii() and character.isalpha():
+        return "Key" + character.upper()
+    return {" ": "Space", ".": "Period", "-": "Minus"}.get(character, "")
+
+
+def dispatch_key(driver, key, code, modifiers=(), text=None, repeat=False):
+    """One key press and release; text, when given, is what the key types."""
+    bits = sum(CDP_MODIFIERS[m] for m in modifiers)
+    virtual = _VIRTUAL_KEYS.get(key, ord(code[-1]) if code[-1:].isalnum() else 0)
+    common = {"key": key, "code": code, "modifiers": bits, "windowsVirtualKeyCode": virtual}
+    down = {"type": "keyDown" if text else "rawKeyDown", "autoRepeat": repeat, **common}
+    if text:
+        down["text"] = down["unmodifiedText"] = text
+    driver.execute_cdp_cmd("Input.dispatchKeyEvent", down)
+    driver.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "keyUp", **common})
+
+
+def describe_key(key, code, modifiers=(), text=None, repeat=False):
+    return "+".join([*modifiers, f"{key}/{code}"]) + (" (held)" if repeat else "")
+
+
+class PageProtocol(Page):
+    """The page driven through the protocol's key events as well."""
+
+    def press(self, key, code, modifiers=(), text=None, repeat=False):
+        if isinstance(modifiers, str):
+            modifiers = (modifiers,)
+        dispatch_key(self.driver, key, code, modifiers, text, repeat)
+        self.script.append(("cdp", describe_key(key, code, modifiers, text, repeat)))
+        self.wait_idle()
+
+    def type_keys(self, text):
+        """Plain typing through the protocol, a key each character."""
+        for character in text:
+            dispatch_key(self.driver, character, us_code(character), text=character)
+        self.script.append(("type", text))
+        self.wait_idle()
+
+    def insert_text(self, text):
+        """Text without key events: dictation, an on-screen keyboard."""
+        self.driver.execute_cdp_cmd("Input.insertText", {"text": text})
+        self.script.append(("insertText", text))
+        self.wait_idle()
+
+    def compose(self, text):
+        self.driver.execute_cdp_cmd("Input.imeSetComposition",
+                                    {"text": text, "selectionStart": len(text), "selectionEnd": len(text)})
+        self.script.append(("composition", text))
+        self.wait_idle()
+
+    def prevented_keys(self):
+        """Whether each keydown since watch_keys() was prevented."""
+        return self.driver.execute_script("return window.keysSeen")
+
+    def watch_keys(self):
+        # A window listener runs after the page's document listener.
+        self.driver.execute_script("""
+            window.keysSeen = [];
+            if (!window.watching) {
+              window.watching = true;
+              window.addEventListener('keydown', (e) => window.keysSeen.push([e.key, e.defaultPrevented]));
+            }""")

@@ -12,7 +12,7 @@ const failure = document.getElementById('failure');
 // Keys waiting for the program, in order: a PC key as (scan << 8) |
 // character, a character typed without a key as -code_point for the host to
 // look up, or pasted text ({ text, at, run }: run counts the characters since
-// the last line break), which becomes keys as the program reads them.
+// the last line break or Tab), which becomes keys as the program reads them.
 const queue = [];
 let queueHead = 0;
 let wakeProgram = null;  // resolves the program's wait for a key
@@ -31,9 +31,12 @@ const afterTask = [];
 nextTask.port1.onmessage = () => afterTask.shift()();
 
 // An entry holds 255 characters, and characters typed ahead go in by
-// groups of at most 16: past that many in one line, every character of a
-// paste is refused, so the rest of the line is not handed over.
-const longestLine = 255 + 16;
+// groups of 16 (line_entry.cpp): within the first 16 groups of a line one
+// is refused, and from then on every whole group is refused too, the line
+// as it was. So a paste's line past 17 groups is handed over as its last
+// part group only: the screen ends as with every key (with fewer bells).
+const groupSize = 16;
+const decidingKeys = 17 * groupSize;
 
 const apple = /^(Mac|iPhone|iPad|iPod)/.test(navigator.platform || '');
 
@@ -92,17 +95,34 @@ export function pushKey(key) {
   wake();
 }
 
-// Past what gives no key: control codes, the refused rest of a long line.
+// Past the whole groups of a long line that would be refused, to the last
+// part group of the line (a Tab or a line break ends it).
+function skipRefusedGroups(t) {
+  const ends = /[\t\r\n]/g;
+  ends.lastIndex = t.at;
+  const found = ends.exec(t.text);
+  const end = found ? found.index : t.text.length;
+  const isKey = (unit) => unit >= 0x20 && !(unit >= 0xDC00 && unit <= 0xDFFF);
+  let count = 0;
+  for (let i = t.at; i < end; i++) if (isKey(t.text.charCodeAt(i))) count++;
+  let keep = count % groupSize;
+  let at = end;
+  while (keep > 0) {
+    at--;
+    if (isKey(t.text.charCodeAt(at))) keep--;
+  }
+  t.at = at;
+}
+
+// Past what gives no key: control codes, the refused groups of a long line.
 function skipToKey(t) {
+  if (t.run === decidingKeys) {
+    skipRefusedGroups(t);
+    t.run++;
+  }
   while (t.at < t.text.length) {
     const unit = t.text.charCodeAt(t.at);
-    if (unit === 0x0D || unit === 0x0A) return;
-    if (t.run === longestLine) {
-      const end = t.text.slice(t.at).search(/[\r\n]/);
-      t.at = end < 0 ? t.text.length : t.at + end;
-      return;
-    }
-    if (unit >= 0x20 || unit === 0x09) return;
+    if (unit >= 0x20 || unit === 0x09 || unit === 0x0D || unit === 0x0A) return;
     t.at++;
   }
 }
@@ -116,9 +136,12 @@ function keyOfText(t) {
     if (codePoint === 0x0D && t.text.charCodeAt(t.at) === 0x0A) t.at++;
     t.run = 0;
     key = keyNamed('Enter', 'Enter');
+  } else if (codePoint === 0x09) {
+    t.run = 0;  // a Tab places the group before it
+    key = keyNamed('Tab', 'Tab');
   } else {
     t.run++;
-    key = codePoint === 0x09 ? keyNamed('Tab', 'Tab') : -codePoint;
+    key = -codePoint;
   }
   skipToKey(t);
   return key;

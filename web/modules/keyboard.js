@@ -29,17 +29,20 @@ function begin() {
 
 document.addEventListener('keydown', (event) => {
   unlockAudio();
+  if (!event.repeat) freshPressNeeded = false;
   if (isLeavingKey(event)) {
     event.preventDefault();
     if (event.target === keyInput || event.target === touchInput) firstButton.focus();
     else focusScreen();
     return;
   }
+  // Held down, a key neither starts the program again (Start again has the
+  // focus at the end) nor goes on into the fresh one.
+  const starting = event.key === 'Enter' || event.key === ' ';
+  if (event.repeat && (freshPressNeeded || (hasEnded() && starting))) { event.preventDefault(); return; }
   if (event.target === touchInput && takenByTouchInput(event)) return;
   // On a button or a link the keys are the browser's: Tab, Enter, Space.
   if (event.target instanceof Element && event.target.closest('button, a')) return;
-  if (freshPressNeeded && event.repeat) { event.preventDefault(); return; }
-  freshPressNeeded = false;
   const read = readEvent(event);
   if (hasEnded()) {
     if (read.startsAgain) { event.preventDefault(); begin(); }

@@ -75,8 +75,6 @@ export function draw(heap, cells, stride, rows, columns, cursorRow, cursorColumn
     shown.fill(0xFF);
     shownRows = rows;
     shownColumns = columns;
-    screen.style.setProperty('--columns', String(columns));
-    screen.style.setProperty('--rows', String(rows));
     fitScreen(columns, rows);
   }
   const firstRowChanged = !sameCells(heap, cells, 0, columns);
