@@ -113,6 +113,27 @@ class Phone(unittest.TestCase):
                              ("type", "5")]
         self.expect_screen_like_linux()
 
+    def test_a_composition_erases_only_what_it_typed(self):
+        # What the PC refuses (kanji, full-width digits) is not typed while
+        # composing, so nothing typed before is erased for it; refused in the
+        # committed text, it sounds the bell.
+        cases = [("kanji", ["に", "にじ"], "二十", [("type", "二"), ("type", "十")]),
+                 ("full-width digits", ["２", "２５"], "25", [("type", "25")]),
+                 ("digits, then changed", ["2", "25"], "24", [("type", "24")])]
+        for name, compositions, commit, linux in cases:
+            with self.subTest(name):
+                self.page.open()
+                self.tap("#screen")
+                self.linux_script = []
+                self.insert_text("1234")
+                for text in compositions:
+                    driver.execute_cdp_cmd("Input.imeSetComposition", {
+                        "text": text, "selectionStart": len(text), "selectionEnd": len(text)})
+                    self.page.script.append(("composition", text))
+                    self.page.wait_idle()
+                self.insert_text(commit, *linux)
+                self.expect_screen_like_linux()
+
     def test_buttons_act_as_their_keys_once_per_tap(self):
         self.tap("#screen")
         self.insert_text("123")
