@@ -25,8 +25,9 @@ def tearDownModule():
     support.stop_serving(server)
 
 
-# The drawn place of each cell of a row against its own, in cells; the
-# font's size in device pixels and the screen's box.
+# The drawn place of each cell of a row against its own, in cells and in
+# device pixels (an engine may put each glyph on a whole pixel); the font's
+# size in device pixels and the screen's box.
 MEASURE = """
     const screen = document.getElementById('screen');
     const row = screen.querySelector('[data-row="' + arguments[0] + '"]');
@@ -43,7 +44,7 @@ MEASURE = """
         worst = Math.max(worst, Math.abs(range.getBoundingClientRect().left - box.left - at * cell) / cell);
       }
     }
-    return { worst, cells: at, glyph: parseFloat(getComputedStyle(screen).fontSize) * devicePixelRatio,
+    return { worst, worstPixels: worst * cell * devicePixelRatio, cells: at, glyph: parseFloat(getComputedStyle(screen).fontSize) * devicePixelRatio,
              box: box.toJSON(), view: [innerWidth, innerHeight] };"""
 
 
@@ -65,6 +66,11 @@ class LookTest(unittest.TestCase):
         return driver.execute_script(MEASURE, row)
 
 
+def lined_up(m):
+    """Within a tenth of a cell, or within the whole pixel the engine put it on."""
+    return m["worst"] < 0.1 or m["worstPixels"] <= 1.001
+
+
 class Zoom(LookTest):
     def test_zoom_enlarges_the_screen_until_it_fills_the_window_and_cells_line_up(self):
         seen = {}
@@ -75,7 +81,7 @@ class Zoom(LookTest):
             seen[factor] = m = self.measure()
             where = f"zoom {factor}: {m}"
             self.assertEqual(m["cells"], 80, where)
-            self.assertLess(m["worst"], 0.1, where)
+            self.assertTrue(lined_up(m), where)
             self.assertLessEqual(m["box"]["right"], m["view"][0], where)
             if factor > 1:
                 self.assertGreater(m["glyph"], seen[1]["glyph"], where)
@@ -90,7 +96,7 @@ class Zoom(LookTest):
             self.page.open()
             self.page.run([("type", "1x" * 30 + "é")])
             m = self.measure()
-            self.assertLess(m["worst"], 0.1, f"{width}x{height}: {m}")
+            self.assertTrue(lined_up(m), f"{width}x{height}: {m}")
 
 
 class ReducedMotion(LookTest):
