@@ -1,6 +1,9 @@
 """Figures of the page in headless Chromium, medians of 5: navigation to the
-first prompt drawn, a keydown to the frame that shows it, and the size of the
-site. The reference, measured in the same run, is a blank page's first frame.
+first prompt drawn (also on an emulated slow 4G connection, from a server
+that compresses as most static hosts do, with the layout shift of that
+load), a keydown to the frame that shows it, the longest task of large
+pastes, and the size of the site. The reference, measured in the same run,
+is a blank page's first frame.
 
 Run through bench/run-web.
 """
@@ -30,6 +33,65 @@ def first_prompt(driver, base):
     return driver.execute_script("return window.vorlineTiming.firstPrompt")
 
 
+# Slow 4G as the browsers' tools have it: 150 ms round trips, 1.6 Mbit/s down.
+SLOW_4G = {"offline": False, "latency": 150, "downloadThroughput": 1.6e6 / 8,
+           "uploadThroughput": 750e3 / 8}
+
+LAYOUT_SHIFT = """
+    window.layoutShift = 0;
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) if (!e.hadRecentInput) window.layoutShift += e.value;
+    }).observe({ type: 'layout-shift', buffered: true });"""
+
+
+def first_prompt_on_slow_4g(driver, base):
+    driver.execute_cdp_cmd("Network.emulateNetworkConditions", SLOW_4G)
+    try:
+        prompt = first_prompt(driver, base)
+        driver.execute_async_script("setTimeout(arguments[0], 500)")
+        return prompt, driver.execute_script("return window.layoutShift")
+    finally:
+        driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+            "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+
+
+def paste(driver, base, length):
+    """The longest task and the time until the program waits again."""
+    page = support.Page(driver, base)
+    page.open()
+    driver.execute_script("""
+        window.longestTask = 0;
+        new PerformanceObserver((list) => {
+          for (const e of list.getEntries()) window.longestTask = Math.max(window.longestTask, e.duration);
+        }).observe({ type: 'longtask' });
+        window.pasteStart = performance.now();
+        const data = new DataTransfer();
+        data.setData('text/plain', arguments[0]);
+        document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));""",
+                          "1x\r" * (length // 3))
+    page.wait_until(lambda: driver.execute_script("return window.vorlinePage.idle()"), "the paste")
+    settled = driver.execute_script("return performance.now() - window.pasteStart")
+    driver.execute_async_script("requestAnimationFrame(() => setTimeout(arguments[0], 0))")
+    return driver.execute_script("return window.longestTask"), settled
+
+
+def paste_one_line(driver, page, length):
+    driver.execute_script("""
+        window.longestTask = 0;
+        new PerformanceObserver((list) => {
+          for (const e of list.getEntries()) window.longestTask = Math.max(window.longestTask, e.duration);
+        }).observe({ type: 'longtask' });
+        window.pasteStart = performance.now();
+        const data = new DataTransfer();
+        data.setData('text/plain', '1'.repeat(arguments[0]));
+        document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));""",
+                          length)
+    page.wait_until(lambda: driver.execute_script("return window.vorlinePage.idle()"), "the paste")
+    settled = driver.execute_script("return performance.now() - window.pasteStart")
+    driver.execute_async_script("requestAnimationFrame(() => setTimeout(arguments[0], 0))")
+    return driver.execute_script("return window.longestTask"), settled
+
+
 def key_to_frame(driver, base):
     page = support.Page(driver, base)
     page.open()
@@ -53,6 +115,7 @@ def main():
     with open(os.path.join(blank_dir, "blank.html"), "w") as blank:
         blank.write("<!DOCTYPE html><title>blank</title><p>blank</p>")
     server = support.serve(site)
+    compressing = support.serve(site, compress=True)
     blank_server = support.serve(blank_dir)
     driver = support.start_chromium()
     try:
@@ -65,13 +128,35 @@ def main():
         blank = statistics.median(first_frame_of_blank_page(driver, blank_base) for _ in range(RUNS))
         prompt = statistics.median(first_prompt(driver, base) for _ in range(RUNS))
         key = statistics.median(key_to_frame(driver, base) for _ in range(RUNS))
+        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": LAYOUT_SHIFT})
+        slow = [first_prompt_on_slow_4g(driver, f"http://127.0.0.1:{compressing.server_port}")
+                for _ in range(RUNS)]
+        slow_prompt = statistics.median(p for p, _ in slow)
+        shift = max(s for _, s in slow)
+        pastes = {length: paste(driver, base, length) for length in (10_000, 100_000, 1_000_000)}
+        lone_line = {}
+        for length in (100_000, 1_000_000):
+            page = support.Page(driver, base)
+            page.open()
+            lone_line[length] = paste_one_line(driver, page, length)
     finally:
         support.stop_chromium(driver)
         support.stop_serving(server)
+        support.stop_serving(compressing)
         support.stop_serving(blank_server)
     print(f"navigation to first prompt drawn: {prompt:7.1f} ms (median of {RUNS}; target 300)")
     print(f"  blank page's first frame:       {blank:7.1f} ms (reference; ratio {prompt / blank:.2f})")
     print(f"keydown to the frame showing it:  {key:7.1f} ms (median of {RUNS} runs of 5 keys; target 16)")
+    print(f"first prompt on slow 4G:          {slow_prompt:7.1f} ms (median of {RUNS}; compressed; goal 900)")
+    print(f"  layout shift of those loads:    {shift:7.3f} (largest of {RUNS}; goal 0)")
+    # The browser reports the tasks of 50 ms and more only.
+    task = lambda longest: f"{longest:5.1f} ms" if longest else "none of 50 ms or more"
+    for length, (longest, settled) in pastes.items():
+        print(f"paste of {length:>9} characters: longest task {task(longest)}, "
+              f"all typed in {settled / 1000:6.2f} s (lines of '1x'; goal: no task over 50 ms)")
+    for length, (longest, settled) in lone_line.items():
+        print(f"paste of one line of {length:>9}: longest task {task(longest)}, "
+              f"all typed in {settled / 1000:6.2f} s")
     print(f"site: {raw} bytes raw, {packed} bytes gzip -9, in {len(names)} files (target 600 KB raw)")
     for name in names:
         print(f"  {name:20} {os.path.getsize(os.path.join(site, name)):8} bytes")

@@ -6,7 +6,11 @@ import { fitScreen } from './modules/layout.js';
 import './modules/announcer.js';
 import { focusScreen } from './modules/keyboard.js';
 
-// The screen's box is set before anything is drawn in it.
-fitScreen();
+// The program first: its code compiles while the screen gets its box, in
+// the first frame, before anything is painted (the page shows once it has,
+// and only then can its input take the focus).
 start();
-focusScreen();
+requestAnimationFrame(() => {
+  fitScreen();
+  focusScreen();
+});

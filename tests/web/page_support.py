@@ -6,7 +6,9 @@ a key name of tests/support/pty_terminal (Enter, Left, Ctrl-End, ...), or
 ("ctrl", letter).
 """
 import functools
+import gzip
 import http.server
+import io
 import os
 import shutil
 import subprocess
@@ -34,14 +36,33 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class _CompressingHandler(_Handler):
+    """A static host that compresses what it sends, as most do."""
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, "index.html")
+        if "gzip" not in self.headers.get("Accept-Encoding", "") or not os.path.isfile(path):
+            return super().send_head()
+        with open(path, "rb") as source:
+            body = gzip.compress(source.read(), 6)
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        return io.BytesIO(body)
+
+
 class _PlainHandler(_Handler):
     """A static host that knows no WebAssembly type."""
     extensions_map = {**_Handler.extensions_map, ".wasm": "application/octet-stream"}
 
 
-def serve(directory, knows_wasm=True):
+def serve(directory, knows_wasm=True, compress=False):
     """Serves directory on a free local port; returns the server."""
-    handler = _Handler if knows_wasm else _PlainHandler
+    handler = _CompressingHandler if compress else _Handler if knows_wasm else _PlainHandler
     server = http.server.ThreadingHTTPServer(
         ("127.0.0.1", 0), functools.partial(handler, directory=directory))
     threading.Thread(target=server.serve_forever, daemon=True).start()

@@ -170,6 +170,16 @@ export function typeText(text) {
   wake();
 }
 
+// While keys wait, the frames the program presents are drawn once a slice
+// (the rows scrolled in between added up), the last before every wait.
+let pendingFrame = null;
+function drawPending() {
+  if (pendingFrame === null) return;
+  const [heapOf, ...frame] = pendingFrame;
+  pendingFrame = null;
+  draw(heapOf(), ...frame);
+}
+
 // What the C++ host calls.
 const page = {
   keyWaiting: waiting,
@@ -177,6 +187,7 @@ const page = {
     if (waiting()) {
       if (performance.now() - sliceStart < sliceMilliseconds) return Promise.resolve(takeKey());
       // The browser draws and takes input between slices.
+      drawPending();
       return new Promise((resolve) => {
         afterTask.push(() => {
           sliceStart = performance.now();
@@ -188,13 +199,20 @@ const page = {
     return new Promise((resolve) => { wakeProgram = resolve; wait(); });
   },
   flushKeys: forgetKeys,
-  present(heap, cells, stride, rows, columns, cursorRow, cursorColumn, shape, scrolled, bell) {
-    draw(heap, cells, stride, rows, columns, cursorRow, cursorColumn, shape, scrolled);
+  present(heapOf, cells, stride, rows, columns, cursorRow, cursorColumn, shape, scrolled, bell) {
+    const before = pendingFrame === null ? 0 : pendingFrame[8];
+    pendingFrame = [heapOf, cells, stride, rows, columns, cursorRow, cursorColumn, shape, scrolled + before];
+    if (!waiting()) drawPending();
     if (bell) ringBell();
+  },
+  sleep(milliseconds) {
+    drawPending();
+    return new Promise((resolve) => setTimeout(resolve, milliseconds));
   },
   no87Setting: () => new URLSearchParams(window.location.search).get('NO87'),
   takeKeyReader(typed, read) { typedKey = typed; readKey = read; },
   programEnded() {
+    drawPending();
     ended = true;
     wakeProgram = null;
     forgetKeys();
@@ -205,6 +223,7 @@ const page = {
 };
 
 function wait() {
+  drawPending();
   screen.dataset.state = 'waiting';
   screen.dispatchEvent(new CustomEvent('vorline-wait', { bubbles: true }));
 }

@@ -25,6 +25,8 @@ const rootFontSize = () => parseFloat(getComputedStyle(document.documentElement)
 function alignCells(columns, cellWidth, fontSize) {
   let spacing = cellWidth - fontSize * advance;
   screen.style.setProperty('--letter-spacing', `${spacing}px`);
+  // Measured once the screen font is there (fonts.ready fits again).
+  if (document.fonts && !document.fonts.check(`${fontSize}px "vorline screen"`)) return;
   if (probe.textContent.length !== columns) probe.textContent = 'M'.repeat(columns);
   for (let pass = 0; pass < 3; pass++) {
     const error = columns * cellWidth - probe.getBoundingClientRect().width;

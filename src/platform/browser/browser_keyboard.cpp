@@ -38,7 +38,7 @@ EM_JS(void, page_flush_keys, (), {
 });
 
 EM_ASYNC_JS(void, page_sleep, (int milliseconds), {
-    await new Promise((resolve) => setTimeout(resolve, milliseconds));
+    await Module.page.sleep(milliseconds);
 });
 
 // The page's keydowns are read here: their code (ASCII) and key (as code

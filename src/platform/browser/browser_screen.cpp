@@ -11,11 +11,13 @@ namespace vorline {
 namespace {
 
 // clang-format off
-// cells: screen_max_columns cells of character and attribute per row.
+// cells: screen_max_columns cells of character and attribute per row. The
+// page may draw the frame later (keys are waiting): it gets the memory then,
+// which may have grown meanwhile.
 EM_JS(void, page_present, (const uint8_t* cells, int row_stride, int rows, int columns,
                            int cursor_row, int cursor_column, int cursor_shape,
                            int scrolled_rows, int bell), {
-    Module.page.present(HEAPU8, cells, row_stride, rows, columns, cursor_row, cursor_column,
+    Module.page.present(() => HEAPU8, cells, row_stride, rows, columns, cursor_row, cursor_column,
                         cursor_shape, scrolled_rows, bell !== 0);
 });
 // clang-format on
