@@ -101,6 +101,18 @@ class Layouts(KeysTest):
         self.expect_like_linux([("type", "@\\~")])
 
 
+class Insert(KeysTest):
+    def test_shift_insert_pastes_and_insert_toggles(self):
+        self.page.open()
+        self.page.watch_keys()
+        self.page.type_keys("12")
+        self.page.press("Insert", "Insert", SHIFT)
+        self.assertEqual(self.page.prevented_keys()[-1], ["Insert", False], "the browser pastes")
+        self.expect_like_linux([("type", "12")])
+        self.page.press("Insert", "Insert")
+        self.expect_like_linux([("type", "12"), ("key", "Ins")])
+
+
 class Mac(KeysTest):
     def setUp(self):
         super().setUp()
