@@ -49,13 +49,14 @@ bool is_function_key(NamedKey name) {
 struct Special {
     std::string_view code;
     SpecialKey name;
+    std::u32string_view key = {};  // for events without a code (on-screen keyboards)
 };
 constexpr Special special_keys[] = {
-    {"Enter", SpecialKey::enter},
+    {"Enter", SpecialKey::enter, U"Enter"},
     {"NumpadEnter", SpecialKey::keypad_enter},
-    {"Backspace", SpecialKey::backspace},
-    {"Tab", SpecialKey::tab},
-    {"Escape", SpecialKey::escape},
+    {"Backspace", SpecialKey::backspace, U"Backspace"},
+    {"Tab", SpecialKey::tab, U"Tab"},
+    {"Escape", SpecialKey::escape, U"Escape"},
     {"Space", SpecialKey::space},
     {"NumpadMultiply", SpecialKey::keypad_multiply},
     {"NumpadSubtract", SpecialKey::keypad_subtract},
@@ -214,11 +215,10 @@ BrowserKeyResult pc_key_for_browser_event(const BrowserKeyEvent& event, PcKey& k
         return give({0x00, 0x00}, key);  // Ctrl-Break
     }
     for (const Special& special : special_keys) {
-        if (special.code != code) continue;
-        // The keypad's operators type their characters with Num Lock too.
-        PcKey value = special_key(special.name, m);
-        if (value.character == 0 && value.scan == 0) return BrowserKeyResult::browser;
-        return give(value, key);
+        bool by_code = special.code == code;
+        bool by_key = code.empty() && !special.key.empty() && special.key == k;
+        if (!by_code && !by_key) continue;
+        return give(special_key(special.name, m), key);
     }
     // Shift-Insert pastes, as in terminals.
     if (k == U"Insert" && m.shift && !m.ctrl && !m.alt) return BrowserKeyResult::paste;

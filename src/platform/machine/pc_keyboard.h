@@ -41,7 +41,7 @@ enum class SpecialKey : uint8_t {
     keypad_divide
 };
 
-// The key as the BIOS gives it with the modifiers; {0, 0}: none.
+// The key as the BIOS gives it with the modifiers.
 PcKey special_key(SpecialKey name, KeyModifiers modifiers);
 
 // The 102-key keyboard's key between left Shift and Z, which the US

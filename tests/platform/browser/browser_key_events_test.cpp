@@ -62,6 +62,7 @@ const KeyCase key_cases[] = {
     {"Ctrl-Alt-A: Alt wins", "KeyA", U"a", ctrl | alt, R::key, {0x00, 0x1E}},
     {"Enter", "Enter", U"Enter", 0, R::key, {0x0D, 0x1C}},
     {"Ctrl-Enter", "Enter", U"Enter", ctrl, R::key, {0x0A, 0x1C}},
+    {"Enter without a code", "", U"Enter", 0, R::key, {0x0D, 0x1C}},
     {"keypad Enter", "NumpadEnter", U"Enter", 0, R::key, {0x0D, 0xE0}},
     {"Backspace", "Backspace", U"Backspace", 0, R::key, {0x08, 0x0E}},
     {"Ctrl-Backspace", "Backspace", U"Backspace", ctrl, R::key, {0x7F, 0x0E}},
