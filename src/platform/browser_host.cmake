@@ -1,5 +1,6 @@
 # The browser host, and the site that runs the program in a web page: the
-# page, its script and style, the program as WebAssembly, the screen font.
+# page, its script and style, the program as WebAssembly, the screen font,
+# and what installs it and keeps it working offline.
 # For emscripten (the web preset, which also turns exceptions on in every
 # layer: the program throws across the waits).
 
@@ -22,7 +23,7 @@ set(site ${PROJECT_BINARY_DIR}/site)
 set(web ${PROJECT_SOURCE_DIR}/web)
 
 set(site_files)
-foreach(name index.html page.js page.css)
+foreach(name index.html page.js page.css offline.js manifest.webmanifest)
     add_custom_command(OUTPUT ${site}/${name}
         COMMAND ${CMAKE_COMMAND} -E copy ${web}/${name} ${site}/${name}
         DEPENDS ${web}/${name})
@@ -44,4 +45,19 @@ add_custom_command(OUTPUT ${site}/screen-font.woff2
     DEPENDS ${web}/subset_font.py ${CMAKE_CURRENT_SOURCE_DIR}/cp437_glyphs.cpp
     COMMENT "Subsetting the screen font")
 list(APPEND site_files ${site}/screen-font.woff2)
+
+# The installed page's icons, drawn with Debian's python3-pil.
+set(icons ${site}/icon-192.png ${site}/icon-512.png ${site}/icon-maskable-512.png)
+add_custom_command(OUTPUT ${icons}
+    COMMAND ${VORLINE_FONT_PYTHON} ${web}/make_icons.py ${VORLINE_SCREEN_FONT} ${site}
+    DEPENDS ${web}/make_icons.py
+    COMMENT "Drawing the icons")
+list(APPEND site_files ${icons})
+# Last: the worker is named by a hash of every other file.
+add_custom_command(OUTPUT ${site}/service-worker.js
+    COMMAND ${VORLINE_FONT_PYTHON} ${web}/stamp_worker.py ${web}/service-worker.js
+            ${site}/service-worker.js ${site_files}
+    DEPENDS ${web}/stamp_worker.py ${web}/service-worker.js ${site_files}
+    COMMENT "Stamping the service worker with the site's hash")
+list(APPEND site_files ${site}/service-worker.js)
 add_custom_target(vorline_site ALL DEPENDS ${site_files})
