@@ -33,12 +33,12 @@ def first_prompt(driver, base, cached):
     return driver.execute_script("return window.vorlineTiming.firstPrompt")
 
 
-def first_visit(driver, base, away):
-    """With nothing of the site's kept from before."""
-    driver.get(away)
-    driver.execute_cdp_cmd("Storage.clearDataForOrigin", {
-        "origin": base, "storageTypes": "service_workers,cache_storage"})
-    return first_prompt(driver, base, cached=False)
+def first_visit(driver, site, servers):
+    """On an address of its own, nothing of the site kept from before; the
+    servers stay to the end, so that no address comes round again."""
+    server = support.serve(site)
+    servers.append(server)
+    return first_prompt(driver, f"http://127.0.0.1:{server.server_port}", cached=False)
 
 
 def second_visits(driver, base):
@@ -46,8 +46,9 @@ def second_visits(driver, base):
     only asked whether the worker is new."""
     page = support.Page(driver, base)
     page.open()
-    page.wait_until(lambda: driver.execute_script(
-        "return !!navigator.serviceWorker.controller"), "the worker to take the page")
+    # Active, though maybe not over this page: it may have come while the
+    # page was on its way.
+    driver.execute_async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
     return [first_prompt(driver, base, cached=True) for _ in range(RUNS)]
 
 
@@ -74,6 +75,7 @@ def main():
         blank.write("<!DOCTYPE html><title>blank</title><p>blank</p>")
     server = support.serve(site)
     blank_server = support.serve(blank_dir)
+    servers = [server, blank_server]
     driver = support.start_chromium()
     try:
         driver.execute_cdp_cmd("Network.enable", {})
@@ -81,14 +83,13 @@ def main():
         base = f"http://127.0.0.1:{server.server_port}"
         blank_base = f"http://127.0.0.1:{blank_server.server_port}"
         blank = statistics.median(first_frame_of_blank_page(driver, blank_base) for _ in range(RUNS))
-        prompt = statistics.median(first_visit(driver, base, blank_base + "/blank.html")
-                                   for _ in range(RUNS))
+        prompt = statistics.median(first_visit(driver, site, servers) for _ in range(RUNS))
         cached = statistics.median(second_visits(driver, base))
         key = statistics.median(key_to_frame(driver, base) for _ in range(RUNS))
     finally:
         support.stop_chromium(driver)
-        support.stop_serving(server)
-        support.stop_serving(blank_server)
+        for each in servers:
+            support.stop_serving(each)
     print(f"navigation to first prompt drawn: {prompt:7.1f} ms (median of {RUNS}; target 300)")
     print(f"  second visit, from the cache:   {cached:7.1f} ms (median of {RUNS})")
     print(f"  blank page's first frame:       {blank:7.1f} ms (reference; ratio {prompt / blank:.2f})")

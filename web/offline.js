@@ -29,16 +29,22 @@
     });
   }
 
-  // The restart of page.js: with a new version waiting, a reload onto it.
+  // The restart of page.js: with a new version told, a reload onto it.
   screen.addEventListener('vorline-restart', (event) => {
-    if (!takingOver && (!waiting || waiting.state !== 'installed')) return;
+    if (!waiting) return;
     event.preventDefault();
     if (takingOver) return;
     takingOver = true;
-    workers.addEventListener('controllerchange', () => window.location.reload());
-    // Replaced in the meantime by a newer one: whatever is current will do.
+    const reload = () => window.location.reload();
+    // Taken over already (from another tab) or replaced by a newer one:
+    // whatever is current will do.
+    if (waiting.state !== 'installed') {
+      reload();
+      return;
+    }
+    workers.addEventListener('controllerchange', reload);
     waiting.addEventListener('statechange', () => {
-      if (waiting.state === 'redundant') window.location.reload();
+      if (waiting.state === 'redundant') reload();
     });
     waiting.postMessage('take-over');
   });
