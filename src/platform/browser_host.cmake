@@ -50,7 +50,7 @@ list(APPEND site_files ${site}/screen-font.woff2)
 set(icons ${site}/icon-192.png ${site}/icon-512.png ${site}/icon-maskable-512.png)
 add_custom_command(OUTPUT ${icons}
     COMMAND ${VORLINE_FONT_PYTHON} ${web}/make_icons.py ${VORLINE_SCREEN_FONT} ${site}
-    DEPENDS ${web}/make_icons.py
+    DEPENDS ${web}/make_icons.py ${VORLINE_SCREEN_FONT}
     COMMENT "Drawing the icons")
 list(APPEND site_files ${icons})
 # Last: the worker is named by a hash of every other file.
