@@ -25,7 +25,7 @@ def draw(font_path, size, maskable):
     big = size * SCALE
     image = Image.new("RGBA", (big, big), BLUE if maskable else (0, 0, 0, 0))
     pen = ImageDraw.Draw(image)
-    # The part that shows: all of it, or the middle 80% under a mask.
+    # What shows: all of it, or the middle 80% under a mask.
     inner = big * 0.8 if maskable else big
     margin = (big - inner) / 2
     frame = inner * 0.09
