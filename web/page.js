@@ -201,6 +201,8 @@
   }
 
   function start() {
+    // A new version of the site may take the restart instead (offline.js).
+    if (ended && !screen.dispatchEvent(new CustomEvent('vorline-restart', { cancelable: true }))) return;
     ended = false;
     queue.length = 0;
     status.hidden = true;
