@@ -306,6 +306,34 @@ TEST_F(WindowsConsole, WindowSizesGiveTheLinuxScreen) {
     }
 }
 
+// Windows shorter than the screen show the rows that hold the cursor, and
+// the key row apart while it shows labels, as the Linux program shows them.
+TEST_F(WindowsConsole, ShortWindowsFollowTheCursorAsOnLinux) {
+    auto screen_after = [](PtyOptions options, int rows, bool key_row) {
+        options.rows = rows;
+        PtyTerminal t;
+        EXPECT_TRUE(pty_start(t, options)) << t.error;
+        EXPECT_TRUE(pty_wait_text(t, "Input your wis:", wine_timeout_ms)) << pty_dump(t);
+        EXPECT_TRUE(wait_for_keys_taken(t)) << pty_dump(t);
+        pty_type(t, "25\r0\rx\ry\rz\rhello");
+        if (key_row) pty_ctrl(t, 't');
+        EXPECT_TRUE(pty_wait_until(t, [](PtyTerminal& x) {
+            return pty_find(x, "again: hello").row > 0;
+        })) << pty_dump(t);
+        return settled_screen(t);
+    };
+    PtyOptions linux_options;
+    linux_options.argv = {VORLINE_BINARY};
+    for (int rows : {16, 24, 25, 43}) {
+        for (bool key_row : {false, true}) {
+            SCOPED_TRACE(std::to_string(rows) + " rows" + (key_row ? ", the key row" : ""));
+            std::vector<std::string> on_linux = screen_after(linux_options, rows, key_row);
+            std::vector<std::string> on_windows = screen_after(wine_options(), rows, key_row);
+            EXPECT_EQ(on_windows, on_linux);
+        }
+    }
+}
+
 // A window made larger and smaller while an entry waits: the screen is
 // drawn again, as the Linux program draws it.
 TEST_F(WindowsConsole, AResizeRepaintsAsOnLinux) {
