@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/machine/key_characters.h"
+
 namespace vorline {
 
 namespace {
@@ -53,6 +55,17 @@ constexpr EntryKey control_table[32] = {
     refused,                  // Ctrl-Caret
     refused,                  // Ctrl-Underscore
 };
+
+// The typed control codes are the machine's list, no more and no fewer.
+constexpr bool control_table_types_the_machines_codes() {
+    for (int code = 1; code < 32; ++code) {
+        bool typed_here = control_table[code].kind == KeyKind::character;
+        if (typed_here != typed_as_character(static_cast<uint8_t>(code))) return false;
+        if (typed_here && control_table[code].character != code) return false;
+    }
+    return true;
+}
+static_assert(control_table_types_the_machines_codes());
 
 // Keys that give character code 0, by scan code.
 constexpr std::array<EntryKey, 256> build_scan_table() {

@@ -49,6 +49,7 @@
 #include "errors/run_time_errors.h"
 #include "frame/program.h"
 #include "fuzz_check.h"
+#include "platform/machine/key_characters.h"
 #include "platform/machine/real_number.h"
 #include "platform/testing/test_host.h"
 #include "program_state.h"
@@ -82,23 +83,7 @@ const ReadFailure read_failures[] = {
 
 // Control bytes that line entry acts on and never stores (redirected input).
 bool stored_byte(uint8_t byte) {
-    if (byte >= 0x20) return true;
-    switch (byte) {
-        case 0x01:
-        case 0x04:
-        case 0x0F:
-        case 0x10:
-        case 0x11:
-        case 0x13:
-        case 0x16:
-        case 0x17:
-        case 0x18:
-        case 0x19:
-        case 0x1A:
-            return true;
-        default:
-            return false;
-    }
+    return typed_as_character(byte);
 }
 
 bool stored_text(std::string_view text) {

@@ -3,10 +3,12 @@
 #include <emscripten.h>
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 #include "platform/browser/browser_screen.h"
 #include "platform/host.h"
-#include "platform/machine/key_characters.h"
+#include "platform/machine/utf8.h"
 
 namespace vorline {
 
@@ -14,7 +16,7 @@ namespace {
 
 struct BrowserHost {
     bool break_checking = true;
-    char no87_entry[256] = "NO87=";
+    std::string no87_entry;
     const char* environment[2] = {nullptr, nullptr};
 };
 
@@ -34,34 +36,14 @@ EM_ASYNC_JS(void, page_program_ended, (), {
 });
 // clang-format on
 
-uint32_t next_code_point(const unsigned char*& p) {
-    uint32_t c = *p++;
-    int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    c &= more == 3 ? 0x07 : more == 2 ? 0x0F : more == 1 ? 0x1F : 0x7F;
-    for (; more > 0 && (*p & 0xC0) == 0x80; --more) c = (c << 6) | (*p++ & 0x3F);
-    return c;
-}
-
 // The URL gives Unicode; the program shows PC characters.
 void take_no87_setting() {
-    constexpr size_t prefix = 5;
-    char utf8[sizeof host.no87_entry] = {};
+    char utf8[256] = {};
     int length = page_no87_setting(utf8, sizeof utf8);
     if (length < 0) return;
-    size_t out = prefix;
-    for (const auto* p = reinterpret_cast<const unsigned char*>(utf8);
-         *p != 0 && out + 1 < sizeof host.no87_entry;) {
-        uint32_t c = next_code_point(p);
-        if (c >= 0x20 && c < 0x7F) {
-            host.no87_entry[out++] = static_cast<char>(c);
-            continue;
-        }
-        PcKey key = key_for_typed_character(c);
-        host.no87_entry[out++] =
-            key == refused_character_key ? '?' : static_cast<char>(key.character);
-    }
-    host.no87_entry[out] = '\0';
-    host.environment[0] = host.no87_entry;
+    host.no87_entry =
+        "NO87=" + cp437_from_utf8(std::string_view(utf8, static_cast<size_t>(length)));
+    host.environment[0] = host.no87_entry.c_str();
 }
 
 }  // namespace

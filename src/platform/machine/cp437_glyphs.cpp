@@ -81,4 +81,35 @@ char cp437_ascii(uint8_t code) {
     return '?';
 }
 
+namespace {
+
+// Other spellings of the same letters in the upper half.
+struct Alias {
+    char32_t code_point;
+    uint8_t code;
+};
+constexpr Alias aliases[] = {
+    {0x03B2, 0xE1},  // beta for the sharp s
+    {0x03BC, 0xE6},  // mu for the micro sign
+    {0x2126, 0xEA},  // ohm sign for omega
+    {0x2211, 0xE4},  // n-ary sum for sigma
+};
+
+}  // namespace
+
+std::optional<uint8_t> cp437_from_unicode(char32_t code_point) {
+    if (code_point < 0x80) return static_cast<uint8_t>(code_point);
+    for (unsigned code = 0x80; code <= 0xFF; ++code) {
+        if (upper_half[code - 0x80] == code_point) return static_cast<uint8_t>(code);
+    }
+    for (unsigned code = 1; code < 0x20; ++code) {
+        if (control_pictures[code] == code_point) return static_cast<uint8_t>(code);
+    }
+    if (code_point == cp437_code_point(0x7F)) return 0x7F;
+    for (const Alias& alias : aliases) {
+        if (alias.code_point == code_point) return alias.code;
+    }
+    return std::nullopt;
+}
+
 }  // namespace vorline

@@ -104,9 +104,8 @@ void draw_start() {
     int rows = 24;
     int columns = 80;
     bool sized = terminal_size(rows, columns);
-    ScreenGeometry geometry = posix_terminal.screen_fd < 0 ? ScreenGeometry{25, 80}
-                              : sized                      ? geometry_for_terminal(rows, columns)
-                                                           : geometry_for_terminal(24, 80);
+    ScreenGeometry geometry =
+        geometry_for_window(posix_terminal.screen_fd >= 0, sized, rows, columns);
     screen_reset(geometry.rows, geometry.columns);
     renderer_start(drawing.renderer, profile, rows, columns);
     line_renderer_start(drawing.lines, profile.utf8);

@@ -2,8 +2,11 @@
 // the frame asks for.
 #include <unistd.h>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "platform/host.h"
+#include "platform/machine/utf8.h"
 #include "platform/posix/posix_backend.h"
 
 extern char** environ;
@@ -37,8 +40,19 @@ DosVersion host_dos_version() {
     return {5, 0};
 }
 
+// The environment is UTF-8 text; the program reads the PC's bytes, as on
+// every host.
 const char* const* host_environment() {
-    return environ;
+    static std::vector<std::string> entries;
+    static std::vector<const char*> pointers;
+    if (pointers.empty()) {
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            entries.push_back(cp437_from_utf8(*entry));
+        }
+        for (const std::string& entry : entries) pointers.push_back(entry.c_str());
+        pointers.push_back(nullptr);
+    }
+    return pointers.data();
 }
 
 }  // namespace vorline

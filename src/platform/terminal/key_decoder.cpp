@@ -4,6 +4,7 @@
 #include <span>
 
 #include "platform/machine/key_characters.h"
+#include "platform/machine/utf8.h"
 #include "platform/terminal/key_sequences.h"
 
 namespace vorline {
@@ -128,29 +129,16 @@ Front parse_escape(const uint8_t* bytes, size_t count) {
 
 // UTF-8; a broken sequence counts once, the byte that broke it starts afresh.
 Front parse_utf8(const uint8_t* bytes, size_t count) {
-    uint8_t lead = bytes[0];
-    size_t length;
-    uint32_t code_point;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, code_point = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, code_point = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, code_point = lead & 0x07;
-    } else {
-        return take(1, refused_character_key);
+    Utf8Step step = decode_utf8(bytes, count);
+    switch (step.kind) {
+        case Utf8Step::incomplete:
+            return wait();
+        case Utf8Step::invalid:
+            return take(step.length, refused_character_key);
+        case Utf8Step::character:
+            break;
     }
-    // The second byte also rules out overlong forms, surrogates and values past 10FFFFh.
-    uint8_t low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
-    uint8_t high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
-    for (size_t i = 1; i < length; ++i) {
-        if (i >= count) return wait();
-        uint8_t byte = bytes[i];
-        if (byte < low || byte > high) return take(i, refused_character_key);
-        code_point = code_point << 6 | (byte & 0x3F);
-        low = 0x80, high = 0xBF;
-    }
-    return take(length, key_for_typed_character(code_point));
+    return take(step.length, key_for_typed_character(step.code_point));
 }
 
 Front parse_front(const KeyDecoder& decoder) {

@@ -30,6 +30,11 @@ ScreenGeometry geometry_for_terminal(int rows, int columns) {
     return g;
 }
 
+ScreenGeometry geometry_for_window(bool shown, bool sized, int rows, int columns) {
+    if (!shown) return {25, 80};
+    return sized ? geometry_for_terminal(rows, columns) : geometry_for_terminal(24, 80);
+}
+
 int escape_delay_ms(const char* escdelay, bool over_ssh) {
     if (escdelay != nullptr && *escdelay != '\0') {
         long value = 0;

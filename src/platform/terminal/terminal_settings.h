@@ -11,6 +11,9 @@ struct ScreenGeometry {
 // The text mode that fits a terminal of this size: 80 or 40 columns, 50, 43
 // or 25 rows.
 ScreenGeometry geometry_for_terminal(int rows, int columns);
+// The text mode for a host's window: the PC's own where nothing shows the
+// screen, the one for 24x80 where the window's size is not known.
+ScreenGeometry geometry_for_window(bool shown, bool sized, int rows, int columns);
 
 // How long a lone ESC waits for the rest of a sequence: ESCDELAY in
 // milliseconds when it is a plain number, else longer over SSH.

@@ -181,12 +181,8 @@ void draw_start() {
     open_screen();
     Window window;
     bool known = can_draw() && query_window(window);
-    ScreenGeometry geometry{25, 80};
-    if (known && !window.empty()) {
-        geometry = geometry_for_terminal(window.rows, window.columns);
-    } else if (can_draw()) {
-        geometry = geometry_for_terminal(24, 80);
-    }
+    ScreenGeometry geometry =
+        geometry_for_window(can_draw(), known && !window.empty(), window.rows, window.columns);
     screen_reset(geometry.rows, geometry.columns);
     set_screen_listener({.bell = [] { present(true); }});
     // The view follows the screen's size, known only now.

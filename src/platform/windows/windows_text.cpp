@@ -4,26 +4,6 @@
 
 namespace vorline {
 
-namespace {
-
-char cp437_code_for(char32_t code_point) {
-    if (code_point < 0x80) return static_cast<char>(code_point);
-    // The upper half, then the pictures of the control codes.
-    for (unsigned code = 0x80; code <= 0xFF; ++code) {
-        if (cp437_code_point(static_cast<uint8_t>(code)) == code_point) {
-            return static_cast<char>(code);
-        }
-    }
-    for (unsigned code = 0x01; code < 0x80; ++code) {
-        if (cp437_code_point(static_cast<uint8_t>(code)) == code_point) {
-            return static_cast<char>(code);
-        }
-    }
-    return '?';
-}
-
-}  // namespace
-
 std::string cp437_from_utf16(std::u16string_view text) {
     std::string bytes;
     bytes.reserve(text.size());
@@ -35,7 +15,9 @@ std::string cp437_from_utf16(std::u16string_view text) {
             bytes.push_back('?');
             continue;
         }
-        bytes.push_back(c >= 0xD800 && c <= 0xDFFF ? '?' : cp437_code_for(c));
+        std::optional<uint8_t> code;
+        if (c < 0xD800 || c > 0xDFFF) code = cp437_from_unicode(c);
+        bytes.push_back(code ? static_cast<char>(*code) : '?');
     }
     return bytes;
 }

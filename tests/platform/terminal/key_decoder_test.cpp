@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "typed_characters.h"
+
 namespace vorline {
 namespace {
 
@@ -359,6 +361,13 @@ TEST(KeyDecoder, SplitReadsGiveTheSameKeys) {
             EXPECT_EQ(text(decode_in_pieces(row.bytes, {cut})), text(row.keys))
                 << row.what << ", split at " << cut;
         }
+    }
+}
+
+TEST(KeyDecoder, TypedCharactersAsOnEveryHost) {
+    for (const TypedCharacter& c : typed_characters) {
+        PcKey want = c.entered == 0 ? refused : PcKey{c.entered, 0x00};
+        EXPECT_EQ(text(decode(c.utf8)), text({want})) << c.name;
     }
 }
 

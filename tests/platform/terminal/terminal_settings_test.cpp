@@ -20,6 +20,23 @@ TEST(TerminalSettings, GeometryIsTheLargestTextModeThatFits) {
     }
 }
 
+TEST(TerminalSettings, AWindowNotShownOrOfUnknownSizeHasAFixedMode) {
+    struct Case {
+        bool shown, sized;
+        int rows, columns, want_rows, want_columns;
+    };
+    const Case cases[] = {
+        {false, true, 50, 40, 25, 80},  // nothing shows it: the PC's own mode
+        {true, false, 50, 40, 25, 80},  // size unknown: as for 24x80
+        {true, true, 50, 40, 50, 40},
+    };
+    for (const Case& c : cases) {
+        ScreenGeometry g = geometry_for_window(c.shown, c.sized, c.rows, c.columns);
+        EXPECT_EQ(g.rows, c.want_rows) << c.shown << c.sized;
+        EXPECT_EQ(g.columns, c.want_columns) << c.shown << c.sized;
+    }
+}
+
 TEST(TerminalSettings, EscapeDelayTakesOnlyAPlainNumber) {
     struct Case {
         const char* escdelay;

@@ -11,6 +11,7 @@
 #include "platform/windows/windows_error_kinds.h"
 #include "platform/windows/windows_key_events.h"
 #include "platform/windows/windows_text.h"
+#include "typed_characters.h"
 
 namespace vorline {
 namespace {
@@ -128,6 +129,19 @@ const KeyCase key_cases[] = {
     {"Caps Lock alone", {true, 0x14, 0x3A, 0, 0}, false, {}},
     {"Ctrl-Break: the control handler's", {true, 0x03, 0x46, 0x03, ctrl | grey}, false, {}},
 };
+
+TEST(WindowsKeyEvents, TypedCharactersAsOnEveryHost) {
+    for (const TypedCharacter& c : typed_characters) {
+        SCOPED_TRACE(c.name);
+        // VK_PACKET: a character typed without a key of its own.
+        ConsoleKeyEvent event{true, 0xE7, 0, static_cast<char16_t>(c.code_point), 0};
+        PcKey key{0xAA, 0xAA};
+        ASSERT_EQ(pc_key_for_event(event, key), KeyEventResult::key);
+        EXPECT_EQ(hex(key), hex(c.entered == 0 ? refused_character_key : PcKey{c.entered, 0x00}));
+        EXPECT_EQ(cp437_from_utf16(std::u16string(1, static_cast<char16_t>(c.code_point))),
+                  std::string(1, c.in_text));
+    }
+}
 
 TEST(WindowsKeyEvents, EachKeyGivesThePcKeyOfTheBios) {
     for (const KeyCase& c : key_cases) {
