@@ -162,6 +162,20 @@ TEST_F(WindowsConsole, AStartsOverOnAClearedScreen) {
     pty_expect_screen(t, {"Input your wis: "});
 }
 
+// An argument outside ASCII reported on the console as typed, not as the
+// bytes of the ANSI code page.
+TEST_F(WindowsConsole, AnArgumentIsReportedOnTheConsoleAsTyped) {
+    PtyOptions options = wine_options();
+    options.argv.push_back("\xC3\xA9\xE2\x82\xAC");  // e acute, euro sign
+    PtyTerminal t;
+    ASSERT_TRUE(pty_start(t, options)) << t.error;
+    PTY_ASSERT(t, pty_wait_exit(t, wine_timeout_ms));
+    PTY_ASSERT(t, pty_settle(t));
+    PTY_EXPECT_EQ(t, t.exit_status->code, 2);
+    PTY_EXPECT_EQ(t, pty_row(t, 1), "vorline: unrecognized option '\xC3\xA9\xE2\x82\xAC'");
+    PTY_EXPECT_EQ(t, pty_row(t, 2), "Try 'vorline --help' for more information.");
+}
+
 using Step = std::variant<std::string, Key>;
 
 // The editing keys Wine's console turns from terminal bytes into key

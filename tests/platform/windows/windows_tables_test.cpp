@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "console/entry_keys.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/windows/windows_arguments.h"
 #include "platform/windows/windows_cells.h"
 #include "platform/windows/windows_error_kinds.h"
 #include "platform/windows/windows_key_events.h"
@@ -411,6 +413,46 @@ TEST(WindowsText, EnvironmentTextsBecomeCodePageBytes) {
         {u"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(cp437_from_utf16(c.text), c.bytes);
+}
+
+// The wide command line split as the C runtime splits it, each argument as
+// the user typed it.
+TEST(WindowsCommandLine, ArgumentsAsTyped) {
+    struct Case {
+        std::u16string line;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        {u"vorline.exe", {}},
+        {u"vorline.exe --help", {"--help"}},
+        {u"vorline.exe  \t--help  x ", {"--help", "x"}},
+        {u"\"C:\\Program Files\\vorline.exe\" --version", {"--version"}},
+        {u"C:\\vorline\\vorline.exe \u00E9\u20AC", {"\xC3\xA9\xE2\x82\xAC"}},
+        {u"vorline.exe \"a b\" c", {"a b", "c"}},
+        {u"vorline.exe a\"b c\"d", {"ab cd"}},
+        {u"vorline.exe \"\"", {""}},
+        {u"vorline.exe a\\\\b", {"a\\\\b"}},        // backslashes alone stay
+        {u"vorline.exe a\\\"b", {"a\"b"}},          // \" is a quote
+        {u"vorline.exe a\\\\\"b c\"", {"a\\b c"}},  // \\" is \ and a quote that acts
+        {u"vorline.exe \"a\"\"b\"", {"a\"b"}},      // "" inside quotes
+        {u"vorline.exe \U0001F600", {"\xF0\x9F\x98\x80"}},
+        // Half a pair: bytes no UTF-8 reader takes, so a report escapes them.
+        {std::u16string(u"vorline.exe ") + char16_t{0xD83D}, {"\xED\xA0\xBD"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.line.begin(), c.line.end()));
+        EXPECT_EQ(arguments_of_command_line(c.line), c.arguments);
+    }
+}
+
+TEST(WindowsCommandLine, TextsToTheConsoleAsWideCharacters) {
+    EXPECT_EQ(utf16_from_utf8("vorline: '\xC3\xA9\xE2\x82\xAC'\n"), u"vorline: '\u00E9\u20AC'\n");
+    EXPECT_EQ(utf16_from_utf8("\xF0\x9F\x98\x80"), u"\U0001F600");
+    EXPECT_EQ(utf16_from_utf8("a\xFF"
+                              "b"),
+              u"a\uFFFD"
+              "b");
+    EXPECT_EQ(utf8_from_utf16(u"\u00E9\U0001F600"), "\xC3\xA9\xF0\x9F\x98\x80");
 }
 
 }  // namespace
