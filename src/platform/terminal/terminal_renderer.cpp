@@ -132,27 +132,30 @@ bool key_row_blank(const TextScreen& screen) {
     return row_text_end(screen, screen.rows - 1) < 0;
 }
 
+}  // namespace
+
 // The rows that hold the hardware cursor, and the key row while it shows
 // labels; and the columns that hold it on a terminal narrower than the
 // screen. The last view is kept while the cursor stays inside it.
-TerminalView choose_view(const TerminalRenderer& r, const TextScreen& screen) {
+TerminalView view_for_window(const TerminalView& last, int rows, int columns,
+                             const TextScreen& screen) {
     TerminalView view;
-    view.rows = std::min(r.rows, screen.rows);
-    view.columns = std::min(r.columns, screen.columns);
+    view.rows = std::min(rows, screen.rows);
+    view.columns = std::min(columns, screen.columns);
     int cursor = std::clamp(screen.cursor_row, 0, screen.rows - 1);
-    if (r.columns < screen.columns) {
+    if (columns < screen.columns) {
         // A row that fits whole shows from its start, prompt and all.
         int column = std::clamp(screen.cursor_column, 0, screen.columns - 1);
         int text_end = row_text_end(screen, cursor);
         view.left = std::max(column, text_end) < view.columns
                         ? 0
-                        : follow(r.view.left, view.columns, column, text_end, screen.columns);
+                        : follow(last.left, view.columns, column, text_end, screen.columns);
     }
-    if (r.rows >= screen.rows) return view;
-    view.key_row_apart = r.rows >= 2 && cursor != screen.rows - 1 && !key_row_blank(screen);
+    if (rows >= screen.rows) return view;
+    view.key_row_apart = rows >= 2 && cursor != screen.rows - 1 && !key_row_blank(screen);
     int window = view.rows - (view.key_row_apart ? 1 : 0);
     int limit = screen.rows - (view.key_row_apart ? 1 : 0);
-    view.top = follow(r.view.top, window, cursor, cursor, limit);
+    view.top = follow(last.top, window, cursor, cursor, limit);
     return view;
 }
 
@@ -161,13 +164,16 @@ int screen_row_of(const TerminalView& view, const TextScreen& screen, int termin
     return view.top + terminal_row;
 }
 
+namespace {
+
 // The screen cells terminal row terminal_row shows, from its column 0 on.
 const ScreenCell* source_cells(const TerminalView& view, const TextScreen& screen,
                                int terminal_row) {
     return &screen.cells[screen_row_of(view, screen, terminal_row)][view.left];
 }
 
-// The cursor's terminal position, or false when it lies outside the view.
+}  // namespace
+
 bool cursor_in_view(const TerminalView& view, const TextScreen& screen, int& row, int& column) {
     int window = view.rows - (view.key_row_apart ? 1 : 0);
     if (view.key_row_apart && screen.cursor_row == screen.rows - 1) {
@@ -179,6 +185,8 @@ bool cursor_in_view(const TerminalView& view, const TextScreen& screen, int& row
     column = screen.cursor_column - view.left;
     return column >= 0 && column < view.columns;
 }
+
+namespace {
 
 bool same_view(const TerminalView& a, const TerminalView& b) {
     return a.rows == b.rows && a.columns == b.columns && a.top == b.top && a.left == b.left &&
@@ -388,7 +396,7 @@ void renderer_forget_scrolls(TerminalRenderer& r) {
 
 void render_frame(TerminalRenderer& r, const TextScreen& screen, std::string& out) {
     bool fresh = !r.taken_over || r.repaint;
-    TerminalView view = choose_view(r, screen);
+    TerminalView view = view_for_window(r.view, r.rows, r.columns, screen);
     bool keep_rows = !fresh && same_view(view, r.view);
     r.view = view;
 

@@ -22,6 +22,16 @@ struct TerminalView {
     bool key_row_apart = false;  // the last terminal row shows the key row
 };
 
+// The view a window of rows by columns cells gives of the screen, moved from
+// the last one only as far as the cursor needs: for every host that shows the
+// screen in a window smaller than it.
+TerminalView view_for_window(const TerminalView& last, int rows, int columns,
+                             const TextScreen& screen);
+// The screen row a window row shows.
+int screen_row_of(const TerminalView& view, const TextScreen& screen, int terminal_row);
+// The cursor's window position, or false when it lies outside the view.
+bool cursor_in_view(const TerminalView& view, const TextScreen& screen, int& row, int& column);
+
 struct TerminalRenderer {
     TerminalProfile profile;
     int rows = 24;  // the terminal's size
