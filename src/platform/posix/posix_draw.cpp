@@ -25,6 +25,7 @@ struct Drawing {
     std::string restore;
     bool given_back = false;  // stopped: the terminal is someone else's until taken again
     bool fresh_line = false;  // the end leaves the cursor on a line of its own
+    bool failed = false;      // the last frame did not reach the terminal whole
 };
 
 Drawing drawing;
@@ -40,10 +41,9 @@ void send(const std::string& bytes) {
     if (bytes.empty()) return;
     size_t written = 0;
     int error = 0;
-    if (write_fully(posix_terminal.screen_fd, bytes.data(), bytes.size(), written, error) ==
-        WriteOutcome::written) {
-        return;
-    }
+    drawing.failed = write_fully(posix_terminal.screen_fd, bytes.data(), bytes.size(), written,
+                                 error) != WriteOutcome::written;
+    if (!drawing.failed) return;
     renderer_invalidate(drawing.renderer);
     if (written > 0) drawing.renderer.cut_short = true;
 }
@@ -169,6 +169,10 @@ void draw_ask_cursor_style() {
         return;
     }
     renderer_found_cursor_style(drawing.renderer, keyboard_ask_cursor_style(t.screen_fd));
+}
+
+bool draw_failed() {
+    return drawing.failed;
 }
 
 void draw_end_on_fresh_line() {
