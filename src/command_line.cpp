@@ -38,9 +38,12 @@ constexpr std::string_view usage_text =
     "  --help     show this text and exit\n"
     "  --version  show the version and licence and exit\n"
     "\n"
-    "Exit status: 0, also after an error report or a break; 1 when this text\n"
-    "cannot be written; 2 for an unknown option. SIGTERM, SIGHUP and SIGQUIT\n"
-    "end the program by that signal, the terminal put back first.\n"
+    "Exit status: 0, also after an error report or a break; 1 when output\n"
+    "cannot be written (this text, or the dialogue's: a write error, or a\n"
+    "pipe whose reader has gone) or the terminal's settings cannot be put\n"
+    "back; 2 for an unknown option. SIGTERM, SIGHUP, SIGPIPE and every other\n"
+    "signal that ends a process end the program by that signal, the terminal\n"
+    "put back first.\n"
     "\n"
     "The manual: man vorline\n";
 
