@@ -39,11 +39,30 @@ std::string strace_unavailable() {
     return why;
 }
 
-std::vector<std::string> injected(const std::string& rule, std::vector<std::string> argv) {
-    std::vector<std::string> command = {"strace",    "-f", "-qq",           "-o",
-                                        "/dev/null", "-e", "inject=" + rule};
+// The sanitizers' leak check cannot run under ptrace: it is left off for
+// the traced program.
+std::string untraced_leak_check() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    std::string value = options != nullptr && *options != '\0' ? options + std::string(":") : "";
+    return "ASAN_OPTIONS=" + value + "detect_leaks=0";
+}
+
+std::vector<std::string> traced(std::vector<std::string> strace_arguments,
+                                const std::vector<std::string>& argv) {
+    std::vector<std::string> command = {"strace", "-qq", "-E", untraced_leak_check()};
+    command.insert(command.end(), strace_arguments.begin(), strace_arguments.end());
     command.insert(command.end(), argv.begin(), argv.end());
     return command;
+}
+
+std::vector<std::string> injected(const std::string& rule, const std::vector<std::string>& argv) {
+    return traced({"-f", "-o", "/dev/null", "-e", "inject=" + rule}, argv);
+}
+
+// The same for a shell command: strace with the rule, then the program.
+std::string injected_in_shell(const std::string& rule) {
+    return "strace -f -qq -E " + untraced_leak_check() + " -o /dev/null -e inject=" + rule +
+           " \"$0\"";
 }
 
 struct ShellRun {
@@ -155,8 +174,7 @@ TEST(InjectedFaults, AWriteThatFailsLeavesNoHoleAndNothingAfterIt) {
         SCOPED_TRACE(std::string(c.error) + " at write " + std::to_string(c.when));
         std::string rule =
             "write:error=" + std::string(c.error) + ":when=" + std::to_string(c.when);
-        ShellRun run = shell("strace -f -qq -o /dev/null -e inject=" + rule + " \"$0\" <in >out",
-                             scratch.path);
+        ShellRun run = shell(injected_in_shell(rule) + " <in >out", scratch.path);
         EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) << describe(run);
         EXPECT_EQ(run.err, "vorline: write error: " + std::string(c.message) + "\n");
         expect_prefix(scratch.path, "out", c.kept);
@@ -194,10 +212,9 @@ TEST(InjectedFaults, SeekingBackOnStandardInputThatFailsIsReported) {
     if (!strace_unavailable().empty()) GTEST_SKIP() << strace_unavailable();
     ScratchDirectory scratch;
     ASSERT_FALSE(scratch.path.empty());
-    ShellRun run = shell(
-        "printf \"25\\r\\n0\\r\\nq\\r\\nrest\\n\" >in; strace -f -qq -o /dev/null "
-        "-e inject=lseek:error=EIO \"$0\" <in >out",
-        scratch.path);
+    ShellRun run = shell("printf \"25\\r\\n0\\r\\nq\\r\\nrest\\n\" >in; " +
+                             injected_in_shell("lseek:error=EIO") + " <in >out",
+                         scratch.path);
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) << describe(run);
     EXPECT_EQ(run.err, "vorline: seeking back on standard input: Input/output error\n");
 }
@@ -304,7 +321,7 @@ TEST(InjectedFaults, SettingsThatCannotBePutBackAreReported) {
     {
         PtyTerminal t;
         PtyOptions options;
-        options.argv = {"strace", "-qq", "-o", trace.path, "-e", "trace=ioctl", VORLINE_BINARY};
+        options.argv = traced({"-o", trace.path, "-e", "trace=ioctl"}, {VORLINE_BINARY});
         ASSERT_TRUE(pty_start(t, options)) << t.error;
         dialogue_to_q(t);
         if (::testing::Test::HasFatalFailure()) return;
