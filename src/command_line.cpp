@@ -41,8 +41,9 @@ constexpr std::string_view usage_text =
     "  --help     show this text and exit\n"
     "  --version  show the version and licence and exit\n"
     "\n"
-    "Exit status: 0, also after an error report or a break; 1 when this text\n"
-    "cannot be written; 2 for an unknown option.\n";
+    "Exit status: 0, also after an error report or a break; 1 when output\n"
+    "cannot be written (this text, or the dialogue's: a write error, or a\n"
+    "pipe whose reader has gone); 2 for an unknown option.\n";
 
 constexpr std::string_view version_text =
     "vorline " VORLINE_VERSION

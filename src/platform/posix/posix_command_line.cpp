@@ -11,8 +11,9 @@ std::vector<std::string> host_arguments(int argc, const char* const* argv) {
 }
 
 std::string_view host_help_ending() {
-    return "SIGTERM, SIGHUP and SIGQUIT end the program by that signal, the terminal\n"
-           "put back first.\n"
+    return "Also 1 when the terminal's settings cannot be put back. SIGTERM, SIGHUP,\n"
+           "SIGPIPE and every other signal that ends a process end the program by\n"
+           "that signal, the terminal put back first.\n"
            "\n"
            "The manual: man vorline\n";
 }

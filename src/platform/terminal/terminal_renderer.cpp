@@ -69,15 +69,27 @@ void append_attribute(std::string& out, const TerminalProfile& profile, uint8_t 
     out.push_back('m');
 }
 
-int style_number(CursorShape shape) {
+// The style the terminal had, or its default when it did not say.
+int style_found(const TerminalProfile& profile) {
+    return profile.cursor_style_found >= 0 ? profile.cursor_style_found : 0;
+}
+
+int style_number(CursorShape shape, const TerminalProfile& profile) {
     switch (shape) {
         case CursorShape::underline:
             return 4;
         case CursorShape::block:
             return 2;
         default:
-            return 0;
+            return style_found(profile);
     }
+}
+
+// Application cursor keys and keypad (smkx), as line editors set them; the
+// console's terminal description has neither.
+void append_keypad_mode(std::string& out, const TerminalProfile& profile, bool application) {
+    if (profile.linux_console) return;
+    out += application ? "\x1b[?1h\x1b=" : "\x1b[?1l\x1b>";
 }
 
 void append_cursor_style(std::string& out, const TerminalProfile& profile, int style) {
@@ -358,8 +370,14 @@ bool clearing_is_shorter(const TerminalRenderer& r, const TextScreen& screen,
 void renderer_start(TerminalRenderer& renderer, TerminalProfile profile, int rows, int columns) {
     renderer = TerminalRenderer{};
     renderer.profile = profile;
+    renderer.cursor_style = style_found(profile);
     renderer.rows = std::max(rows, 1);
     renderer.columns = std::max(columns, 1);
+}
+
+void renderer_found_cursor_style(TerminalRenderer& renderer, int style) {
+    renderer.profile.cursor_style_found = style;
+    renderer.cursor_style = style_found(renderer.profile);
 }
 
 void renderer_resize(TerminalRenderer& renderer, int rows, int columns) {
@@ -416,6 +434,7 @@ void render_frame(TerminalRenderer& r, const TextScreen& screen, std::string& ou
     ChangedRows rows = changed_rows(r, screen);
     if (fresh) {
         out += "\x1b[?7l";
+        append_keypad_mode(out, r.profile, true);
         r.attribute = -1;
         set_attribute(r, out, 0x07);
         out += "\x1b[H\x1b[2J";
@@ -441,7 +460,7 @@ void render_frame(TerminalRenderer& r, const TextScreen& screen, std::string& ou
 
     if (show_cursor) {
         move_cursor(r, out, cursor_row, cursor_column);
-        int style = style_number(screen.cursor_shape);
+        int style = style_number(screen.cursor_shape, r.profile);
         if (style != r.cursor_style) {
             append_cursor_style(out, r.profile, style);
             r.cursor_style = style;
@@ -453,10 +472,10 @@ void render_frame(TerminalRenderer& r, const TextScreen& screen, std::string& ou
     }
 }
 
-void render_end(const TerminalRenderer& r, const TextScreen& screen, bool cancel,
+void render_end(const TerminalRenderer& r, const TextScreen& screen, RenderEnd how,
                 std::string& out) {
     if (!r.taken_over) return;
-    if (cancel || r.cut_short) out.push_back('\x18');
+    if (how.cancel || r.cut_short) out.push_back('\x18');
     if (r.attribute != 0x07) out += "\x1b[0m";
     out += "\x1b[r";
     int row = 0;
@@ -467,13 +486,21 @@ void render_end(const TerminalRenderer& r, const TextScreen& screen, bool cancel
         column = std::clamp(screen.cursor_column - r.view.left, 0, std::max(r.view.columns - 1, 0));
     }
     append_cursor_position(out, row, column);
-    if (r.cursor_style != 0) append_cursor_style(out, r.profile, 0);
+    // What the shell writes next (a signal's name) must not join the row.
+    if (how.fresh_line &&
+        row_text_end(screen, std::clamp(screen.cursor_row, 0, screen.rows - 1)) >= 0) {
+        out += "\r\n";
+    }
+    if (r.cursor_style != style_found(r.profile)) {
+        append_cursor_style(out, r.profile, style_found(r.profile));
+    }
     out += "\x1b[?25h\x1b[?7h";
+    append_keypad_mode(out, r.profile, false);
 }
 
 void renderer_given_back(TerminalRenderer& renderer) {
     renderer_invalidate(renderer);
-    renderer.cursor_style = 0;
+    renderer.cursor_style = style_found(renderer.profile);
     renderer.cut_short = false;
 }
 
