@@ -78,7 +78,18 @@ struct Child {
     std::string text;    // its printable part
     TextFilter filter;
     bool gone = false;  // the master read EOF or EIO
+    size_t asked = 0;   // output searched so far for questions to answer
 };
+
+// A terminal answers the questions of the program's start at once: its
+// cursor style (a steady block), then its device attributes.
+void answer_questions(Child& c) {
+    size_t at = c.output.find("\x1b[c", c.asked > 2 ? c.asked - 2 : 0);
+    c.asked = c.output.size();
+    if (at == std::string::npos) return;
+    static constexpr char answers[] = "\x1bP1$r2 q\x1b\\\x1b[?62;22c";
+    (void)!write(c.master, answers, sizeof answers - 1);
+}
 
 bool is_bash(const std::vector<std::string>& argv) {
     return argv[0].ends_with("bash");
@@ -143,6 +154,7 @@ size_t pump(Child& c, int wait_ms) {
         if (n > 0) {
             c.output.append(buffer, static_cast<size_t>(n));
             c.filter.feed({buffer, static_cast<size_t>(n)}, c.text);
+            answer_questions(c);
             total += static_cast<size_t>(n);
             continue;
         }

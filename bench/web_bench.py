@@ -1,9 +1,10 @@
 """Figures of the page in headless Chromium, medians of 5: navigation to the
-first prompt drawn (also on an emulated slow 4G connection, from a server
-that compresses as most static hosts do, with the layout shift of that
-load), a keydown to the frame that shows it, the longest task of large
-pastes, and the size of the site. The reference, measured in the same run,
-is a blank page's first frame.
+first prompt drawn on a first visit and on a second, served from the service
+worker's cache, and on a first visit over an emulated slow 4G connection from
+a server that compresses as most static hosts do (with the layout shift of
+those loads); a keydown to the frame that shows it, the longest task of
+large pastes, and the size of the site. The reference, measured in the same
+run, is a blank page's first frame.
 
 Run through bench/run-web.
 """
@@ -24,12 +25,14 @@ def first_frame_of_blank_page(driver, base):
         "const done = arguments[0]; requestAnimationFrame((t) => done(t));")
 
 
-def first_prompt(driver, base):
+def first_prompt(driver, base, cached):
     driver.get(base + "/")
     page = support.Page(driver, base)
     page.wait_idle()
     page.wait_until(lambda: driver.execute_script(
         "return window.vorlineTiming.firstPrompt !== null"), "the first frame")
+    if cached != driver.execute_script("return !!navigator.serviceWorker.controller"):
+        raise AssertionError(f"the page {'was not' if cached else 'was'} served by the worker")
     return driver.execute_script("return window.vorlineTiming.firstPrompt")
 
 
@@ -44,10 +47,13 @@ LAYOUT_SHIFT = """
     }).observe({ type: 'layout-shift', buffered: true });"""
 
 
-def first_prompt_on_slow_4g(driver, base):
+def first_prompt_on_slow_4g(driver, site, servers):
+    """A first visit, as first_visit, from a server that compresses."""
+    server = support.serve(site, compress=True)
+    servers.append(server)
     driver.execute_cdp_cmd("Network.emulateNetworkConditions", SLOW_4G)
     try:
-        prompt = first_prompt(driver, base)
+        prompt = first_prompt(driver, f"http://127.0.0.1:{server.server_port}", cached=False)
         driver.execute_async_script("setTimeout(arguments[0], 500)")
         return prompt, driver.execute_script("return window.layoutShift")
     finally:
@@ -92,6 +98,25 @@ def paste_one_line(driver, page, length):
     return driver.execute_script("return window.longestTask"), settled
 
 
+def first_visit(driver, site, servers):
+    """On an address of its own, nothing of the site kept from before; the
+    servers stay to the end, so that no address comes round again."""
+    server = support.serve(site)
+    servers.append(server)
+    return first_prompt(driver, f"http://127.0.0.1:{server.server_port}", cached=False)
+
+
+def second_visits(driver, base):
+    """After a visit that installed the worker; the server is still there,
+    only asked whether the worker is new."""
+    page = support.Page(driver, base)
+    page.open()
+    # Active, though maybe not over this page: it may have come while the
+    # page was on its way.
+    driver.execute_async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
+    return [first_prompt(driver, base, cached=True) for _ in range(RUNS)]
+
+
 def key_to_frame(driver, base):
     page = support.Page(driver, base)
     page.open()
@@ -115,8 +140,8 @@ def main():
     with open(os.path.join(blank_dir, "blank.html"), "w") as blank:
         blank.write("<!DOCTYPE html><title>blank</title><p>blank</p>")
     server = support.serve(site)
-    compressing = support.serve(site, compress=True)
     blank_server = support.serve(blank_dir)
+    servers = [server, blank_server]
     driver = support.start_chromium()
     try:
         with open(os.path.join(os.path.dirname(__file__), "web_timing.js")) as hooks:
@@ -126,11 +151,11 @@ def main():
         base = f"http://127.0.0.1:{server.server_port}"
         blank_base = f"http://127.0.0.1:{blank_server.server_port}"
         blank = statistics.median(first_frame_of_blank_page(driver, blank_base) for _ in range(RUNS))
-        prompt = statistics.median(first_prompt(driver, base) for _ in range(RUNS))
+        prompt = statistics.median(first_visit(driver, site, servers) for _ in range(RUNS))
+        cached = statistics.median(second_visits(driver, base))
         key = statistics.median(key_to_frame(driver, base) for _ in range(RUNS))
         driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": LAYOUT_SHIFT})
-        slow = [first_prompt_on_slow_4g(driver, f"http://127.0.0.1:{compressing.server_port}")
-                for _ in range(RUNS)]
+        slow = [first_prompt_on_slow_4g(driver, site, servers) for _ in range(RUNS)]
         slow_prompt = statistics.median(p for p, _ in slow)
         shift = max(s for _, s in slow)
         pastes = {length: paste(driver, base, length) for length in (10_000, 100_000, 1_000_000)}
@@ -141,10 +166,10 @@ def main():
             lone_line[length] = paste_one_line(driver, page, length)
     finally:
         support.stop_chromium(driver)
-        support.stop_serving(server)
-        support.stop_serving(compressing)
-        support.stop_serving(blank_server)
+        for each in servers:
+            support.stop_serving(each)
     print(f"navigation to first prompt drawn: {prompt:7.1f} ms (median of {RUNS}; target 300)")
+    print(f"  second visit, from the cache:   {cached:7.1f} ms (median of {RUNS})")
     print(f"  blank page's first frame:       {blank:7.1f} ms (reference; ratio {prompt / blank:.2f})")
     print(f"keydown to the frame showing it:  {key:7.1f} ms (median of {RUNS} runs of 5 keys; target 16)")
     print(f"first prompt on slow 4G:          {slow_prompt:7.1f} ms (median of {RUNS}; compressed; goal 900)")

@@ -4,6 +4,18 @@ set(windows_texts ${PROJECT_BINARY_DIR}/windows-texts)
 # Copies that take no substitution: the texts hold no @ or ${.
 file(READ ${PROJECT_SOURCE_DIR}/README.md readme_text)
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE license_text)
+# Who unpacks the zip wants to know how to use vorline.exe, not how to build
+# it on Linux: README.txt opens with the Windows section up to its build
+# steps, and the whole README follows.
+string(FIND "${readme_text}" "\n## Windows\n" usage_start)
+string(FIND "${readme_text}" "\nIt is cross-built here" usage_end)
+if(usage_start EQUAL -1 OR usage_end LESS usage_start)
+    message(FATAL_ERROR "README.md: no Windows section to open README.txt with")
+endif()
+math(EXPR usage_start "${usage_start} + 13")
+math(EXPR usage_length "${usage_end} - ${usage_start}")
+string(SUBSTRING "${readme_text}" ${usage_start} ${usage_length} windows_usage)
+string(CONCAT readme_text "# vorline.exe\n\n" "${windows_usage}" "\n" "${readme_text}")
 file(CONFIGURE OUTPUT ${windows_texts}/README.txt CONTENT "${readme_text}" NEWLINE_STYLE CRLF)
 file(CONFIGURE OUTPUT ${windows_texts}/LICENSE.txt CONTENT "${license_text}" NEWLINE_STYLE CRLF)
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/host.h"
 
 #ifndef VORLINE_VERSION
 #error "VORLINE_VERSION comes from the project version in CMakeLists.txt"
@@ -38,11 +41,9 @@ constexpr std::string_view usage_text =
     "  --help     show this text and exit\n"
     "  --version  show the version and licence and exit\n"
     "\n"
-    "Exit status: 0, also after an error report or a break; 1 when this text\n"
-    "cannot be written; 2 for an unknown option. SIGTERM, SIGHUP and SIGQUIT\n"
-    "end the program by that signal, the terminal put back first.\n"
-    "\n"
-    "The manual: man vorline\n";
+    "Exit status: 0, also after an error report or a break; 1 when output\n"
+    "cannot be written (this text, or the dialogue's: a write error, or a\n"
+    "pipe whose reader has gone); 2 for an unknown option.\n";
 
 constexpr std::string_view version_text =
     "vorline " VORLINE_VERSION
@@ -98,9 +99,8 @@ std::string shown_argument(std::string_view argument) {
 // GNU programs fail when their answer cannot be written (a full disk,
 // a closed pipe), rather than exit 0 with nothing said.
 int write_answer(std::string_view text) {
-    bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-    if (std::fflush(stdout) != 0 || !written) {
-        std::fputs("vorline: write error\n", stderr);
+    if (!host_write_text(1, text)) {
+        host_write_text(2, "vorline: write error\n");
         return exit_write_error;
     }
     return exit_success;
@@ -112,12 +112,14 @@ std::optional<int> answer_command_line(int argc, const char* const* argv) {
     if (argc < 2) return std::nullopt;
     // The first argument decides, as with getopt: a known option is answered
     // whatever follows it, an unknown one is reported.
-    std::string_view argument = argv[1];
-    if (argument == "--help") return write_answer(usage_text);
+    std::vector<std::string> arguments = host_arguments(argc, argv);
+    std::string_view argument = arguments.empty() ? std::string_view(argv[1]) : arguments[0];
+    if (argument == "--help") {
+        return write_answer(std::string(usage_text) + "\n" + std::string(host_help_ending()));
+    }
     if (argument == "--version") return write_answer(version_text);
-    std::string line = "vorline: unrecognized option '" + shown_argument(argument) +
-                       "'\nTry 'vorline --help' for more information.\n";
-    std::fputs(line.c_str(), stderr);
+    host_write_text(2, "vorline: unrecognized option '" + shown_argument(argument) +
+                           "'\nTry 'vorline --help' for more information.\n");
     return exit_usage;
 }
 

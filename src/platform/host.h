@@ -8,6 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/machine/pc_key.h"
 
@@ -17,6 +20,17 @@ struct DosVersion {
     uint8_t major = 0;
     uint8_t minor = 0;
 };
+
+// The command line, answered before host_start. The arguments after the
+// program's name as the user typed them, in UTF-8, where the system's own
+// form of them may have lost characters.
+std::vector<std::string> host_arguments(int argc, const char* const* argv);
+// The end of the help text: what ends the program from outside on this
+// host, and where its manual is.
+std::string_view host_help_ending();
+// Writes UTF-8 text to standard output (1) or standard error (2) so that it
+// reads there as written; false when it could not all be written.
+bool host_write_text(int handle, std::string_view text);
 
 // Takes over the process: signals, the console's terminal, raw keyboard.
 void host_start();

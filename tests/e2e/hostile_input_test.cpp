@@ -23,10 +23,21 @@ std::string acting_bytes(const std::string& output, bool utf8) {
     auto note = [&](const std::string& what, size_t at) {
         if (found.size() < 400) found += what + " at " + std::to_string(at) + "; ";
     };
+    // The program's own sequences besides CSI: the question for the cursor
+    // style at start, and the keypad modes.
+    const std::string question = "\x1bP$q q\x1b\\";
     for (size_t i = 0; i < output.size(); ++i) {
         auto byte = static_cast<uint8_t>(output[i]);
-        if (byte == 0x1b) {
-            if (i + 1 >= output.size() || output[i + 1] != '[') note("ESC not opening CSI", i);
+        if (byte == 0x1b && output.compare(i, question.size(), question) == 0) {
+            i += question.size() - 1;
+        } else if (byte == 0x1b) {
+            bool keypad_mode =
+                i + 1 < output.size() && (output[i + 1] == '=' || output[i + 1] == '>');
+            if (keypad_mode) {
+                ++i;
+            } else if (i + 1 >= output.size() || output[i + 1] != '[') {
+                note("ESC not opening CSI", i);
+            }
         } else if (byte < 0x20 && byte != '\a' && byte != '\r' && byte != '\n' && byte != 0x18) {
             note("control " + std::to_string(byte), i);
         } else if (byte == 0x7f) {

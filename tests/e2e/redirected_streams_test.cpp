@@ -449,21 +449,41 @@ TEST(RedirectedStreams, FifoWhoseWriterGoesAway) {
     EXPECT_STREAM(expected_file("end_at_int.txt"), got + r.out);
 }
 
-// Output that cannot be written is lost; the dialogue still runs to its end.
+// Output that cannot be written ends the program at the first failed write,
+// as a pipeline's tools end: with the error on standard error and status 1,
+// quietly for a reader that has gone (by SIGPIPE, or status 1 where SIGPIPE
+// is ignored).
 TEST(RedirectedStreams, OutputThatCannotBeWritten) {
     int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
     ASSERT_GE(full, 0);
     int broken[2];
     ASSERT_EQ(support::pipe_cloexec(broken), 0);
     close(broken[0]);
+    const std::vector<std::string> sigpipe_ignored = {"/bin/sh", "-c", "trap '' PIPE; exec \"$0\"",
+                                                      VORLINE_BINARY};
     struct Case {
         const char* name;
         int stdout_fd;
+        std::vector<std::string> argv;
+        int exit_code;  // or -1: killed by the signal
+        int signal;
+        std::string err;
     };
     const Case cases[] = {
-        {"/dev/full", full},
-        {"a pipe without reader", broken[1]},
-        {"a closed descriptor", closed_handle},
+        {"/dev/full",
+         full,
+         {VORLINE_BINARY},
+         1,
+         0,
+         "vorline: write error: No space left on device\n"},
+        {"a pipe without reader", broken[1], {VORLINE_BINARY}, -1, SIGPIPE, ""},
+        {"a pipe without reader, SIGPIPE ignored", broken[1], sigpipe_ignored, 1, 0, ""},
+        {"a closed descriptor",
+         closed_handle,
+         {VORLINE_BINARY},
+         1,
+         0,
+         "vorline: write error: Bad file descriptor\n"},
     };
     const std::string used = "0\r\n0\r\nx\r\nq\r";
     for (const Case& c : cases) {
@@ -471,11 +491,19 @@ TEST(RedirectedStreams, OutputThatCannotBeWritten) {
         ScratchFile input;
         ASSERT_TRUE(scratch_file_create(input, used + "\nrest\n"));
         Launch launch;
+        launch.argv = c.argv;
         launch.stdin_fd = input.fd;
         launch.stdout_fd = c.stdout_fd;
         Result r = run(launch);
-        EXPECT_TRUE(ended_cleanly(r)) << describe(r);
-        EXPECT_EQ(lseek(input.fd, 0, SEEK_CUR), static_cast<off_t>(used.size()));
+        ASSERT_TRUE(r.error.empty() && !r.timed_out) << describe(r);
+        if (c.exit_code >= 0) {
+            EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == c.exit_code) << describe(r);
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(r.status) && WTERMSIG(r.status) == c.signal) << describe(r);
+        }
+        EXPECT_EQ(r.err, c.err);
+        // The first prompt is written before the first read: no byte was used.
+        EXPECT_EQ(lseek(input.fd, 0, SEEK_CUR), 0);
     }
     close(full);
     close(broken[1]);

@@ -90,6 +90,9 @@ enum class Launch {
     stdin_empty,     // standard input from an empty file, output on the pty
     stdout_file,     // standard output to a file, keys from the pty
     hangup_ignored,  // SIGHUP ignored from the start, as nohup leaves it
+    usr1_ignored,    // SIGUSR1 ignored from the start
+    // Standard output to a file that may grow by 512 bytes, as ulimit -f 1 allows.
+    file_size_limited,
     // The pty's own child leads an orphaned process group, where the kernel
     // drops SIGTSTP; a job-control shell's child can really stop.
     job_shell,
@@ -220,8 +223,18 @@ void gone_while_stopped(ProgramRun& r) {
                }));
 }
 
+// Passes until the file size limit ends the program: its output goes out
+// before every wait for a key.
+void passes_past_the_file_size_limit(ProgramRun& r) {
+    for (int pass = 0; pass < 20; ++pass) {
+        if (!pty_running(r.t)) return;
+        pty_type(r.t, "25\r0\ra\r");
+        if (pty_wait_exit(r.t, 300)) return;
+    }
+}
+
 struct WayOut {
-    const char* name;
+    std::string name;
     Launch launch;
     std::function<void(ProgramRun&)> act;
     std::optional<int> exit_code;  // expected normal exit
@@ -229,66 +242,94 @@ struct WayOut {
     bool hangup = false;           // the terminal is gone afterwards
 };
 
+// Every other signal whose default action ends the process, sent while the
+// program waits at its first prompt: it ends by that signal.
+std::vector<WayOut> ending_signals() {
+    std::vector<int> signals = {SIGPIPE,   SIGUSR1,  SIGUSR2,      SIGALRM, SIGVTALRM, SIGPROF,
+                                SIGXCPU,   SIGXFSZ,  SIGPWR,       SIGSYS,  SIGTRAP,   SIGPOLL,
+                                SIGSTKFLT, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX};
+    std::vector<WayOut> ways;
+    for (int sig : signals) {
+        ways.push_back({"SIG" + support::signal_name(sig) + " (" + std::to_string(sig) + ")",
+                        Launch::plain, [sig](ProgramRun& r) { send_signal(r, sig); }, std::nullopt,
+                        sig});
+    }
+    return ways;
+}
+
 const std::vector<WayOut>& ways_out() {
-    static const std::vector<WayOut> table = {
-        {"answer q", Launch::plain, through_the_answer, 0},
-        {"Ctrl-C, pause, one key", Launch::plain,
-         [](ProgramRun& r) {
-             pty_type(r.t, "7");
-             pty_ctrl(r.t, 'c');
-             break_and_key(r);
-         },
-         0},
-        {"SIGINT from outside is a break", Launch::plain,
-         [](ProgramRun& r) {
-             send_signal(r, SIGINT);
-             break_and_key(r);
-         },
-         0},
-        {"report, input from an empty file", Launch::stdin_empty,
-         [](ProgramRun& r) {
-             PTY_ASSERT(r.t, pty_wait_text(r.t,
-                                           "Input past end of file in module VORLINE  at "
-                                           "address "));
-         },
-         0},
-        {"Ctrl-C with output to a file: no pause", Launch::stdout_file,
-         [](ProgramRun& r) {
-             pty_ctrl(r.t, 'c');
-             PTY_ASSERT(r.t, pty_wait_until(r.t, [&](PtyTerminal&) {
-                            return file_holds(r, first_prompt + "*Break*");
-                        }));
-         },
-         0},
-        {"SIGTERM in the pause", Launch::plain,
-         [](ProgramRun& r) {
-             pty_ctrl(r.t, 'c');
-             PTY_ASSERT(r.t, pty_wait_text(r.t, pause_text));
-             send_signal(r, SIGTERM);
-         },
-         std::nullopt, SIGTERM},
-        {"SIGTERM", Launch::plain, [](ProgramRun& r) { send_signal(r, SIGTERM); }, std::nullopt,
-         SIGTERM},
-        {"SIGHUP", Launch::plain, [](ProgramRun& r) { send_signal(r, SIGHUP); }, std::nullopt,
-         SIGHUP},
-        {"SIGQUIT", Launch::plain, [](ProgramRun& r) { send_signal(r, SIGQUIT); }, std::nullopt,
-         SIGQUIT},
-        {"SIGTSTP, then SIGCONT from the shell's fg", Launch::job_shell, stop_and_continue, 0},
-        {"SIGTERM and SIGCONT while stopped", Launch::stopping_job_shell, killed_while_stopped, 0},
-        {"terminal gone at a prompt", Launch::plain, [](ProgramRun& r) { hang_up(r.t); }, 0, SIGHUP,
-         true},
-        {"terminal gone, SIGHUP ignored", Launch::hangup_ignored,
-         [](ProgramRun& r) { hang_up(r.t); }, 0, 0, true},
-        {"terminal gone while stopped", Launch::stopping_job_shell, gone_while_stopped, 0, SIGHUP,
-         true},
-        {"terminal gone in the pause", Launch::plain,
-         [](ProgramRun& r) {
-             pty_ctrl(r.t, 'c');
-             PTY_ASSERT(r.t, pty_wait_text(r.t, pause_text));
-             hang_up(r.t);
-         },
-         0, SIGHUP, true},
-    };
+    static const std::vector<WayOut> table = [] {
+        std::vector<WayOut> ways = {
+            {"answer q", Launch::plain, through_the_answer, 0},
+            {"Ctrl-C, pause, one key", Launch::plain,
+             [](ProgramRun& r) {
+                 pty_type(r.t, "7");
+                 pty_ctrl(r.t, 'c');
+                 break_and_key(r);
+             },
+             0},
+            {"SIGINT from outside is a break", Launch::plain,
+             [](ProgramRun& r) {
+                 send_signal(r, SIGINT);
+                 break_and_key(r);
+             },
+             0},
+            {"report, input from an empty file", Launch::stdin_empty,
+             [](ProgramRun& r) {
+                 PTY_ASSERT(r.t, pty_wait_text(r.t,
+                                               "Input past end of file in module VORLINE  at "
+                                               "address "));
+             },
+             0},
+            {"Ctrl-C with output to a file: no pause", Launch::stdout_file,
+             [](ProgramRun& r) {
+                 pty_ctrl(r.t, 'c');
+                 PTY_ASSERT(r.t, pty_wait_until(r.t, [&](PtyTerminal&) {
+                                return file_holds(r, first_prompt + "*Break*");
+                            }));
+             },
+             0},
+            {"SIGTERM in the pause", Launch::plain,
+             [](ProgramRun& r) {
+                 pty_ctrl(r.t, 'c');
+                 PTY_ASSERT(r.t, pty_wait_text(r.t, pause_text));
+                 send_signal(r, SIGTERM);
+             },
+             std::nullopt, SIGTERM},
+            {"SIGTERM", Launch::plain, [](ProgramRun& r) { send_signal(r, SIGTERM); }, std::nullopt,
+             SIGTERM},
+            {"SIGHUP", Launch::plain, [](ProgramRun& r) { send_signal(r, SIGHUP); }, std::nullopt,
+             SIGHUP},
+            {"SIGQUIT", Launch::plain, [](ProgramRun& r) { send_signal(r, SIGQUIT); }, std::nullopt,
+             SIGQUIT},
+            {"SIGTSTP, then SIGCONT from the shell's fg", Launch::job_shell, stop_and_continue, 0},
+            {"SIGTERM and SIGCONT while stopped", Launch::stopping_job_shell, killed_while_stopped,
+             0},
+            {"terminal gone at a prompt", Launch::plain, [](ProgramRun& r) { hang_up(r.t); }, 0,
+             SIGHUP, true},
+            {"terminal gone, SIGHUP ignored", Launch::hangup_ignored,
+             [](ProgramRun& r) { hang_up(r.t); }, 0, 0, true},
+            {"terminal gone while stopped", Launch::stopping_job_shell, gone_while_stopped, 0,
+             SIGHUP, true},
+            {"terminal gone in the pause", Launch::plain,
+             [](ProgramRun& r) {
+                 pty_ctrl(r.t, 'c');
+                 PTY_ASSERT(r.t, pty_wait_text(r.t, pause_text));
+                 hang_up(r.t);
+             },
+             0, SIGHUP, true},
+            {"SIGUSR1 ignored by the caller stays ignored", Launch::usr1_ignored,
+             [](ProgramRun& r) {
+                 send_signal(r, SIGUSR1);
+                 through_the_answer(r);
+             },
+             0},
+            {"SIGXFSZ from a write past the file size limit", Launch::file_size_limited,
+             passes_past_the_file_size_limit, std::nullopt, SIGXFSZ},
+        };
+        for (WayOut& way : ending_signals()) ways.push_back(std::move(way));
+        return ways;
+    }();
     return table;
 }
 
@@ -313,6 +354,14 @@ bool start(ProgramRun& r, Launch launch, const std::optional<termios>& initial) 
             break;
         case Launch::hangup_ignored:
             options.argv = {"/bin/sh", "-c", prefix + "trap '' HUP; exec \"$0\"", VORLINE_BINARY};
+            break;
+        case Launch::usr1_ignored:
+            options.argv = {"/bin/sh", "-c", prefix + "trap '' USR1; exec \"$0\"", VORLINE_BINARY};
+            break;
+        case Launch::file_size_limited:
+            if (!scratch_file_create(r.scratch)) return false;
+            options.argv = {"/bin/sh", "-c", prefix + "ulimit -f 1; exec \"$0\" >\"$1\"",
+                            VORLINE_BINARY, r.scratch.path};
             break;
         case Launch::job_shell:
             options.argv = {"/bin/sh", "-c", "set -m; \"$0\"; read x; fg", VORLINE_BINARY};
@@ -346,6 +395,7 @@ void each_way_out(const char* state, const std::optional<termios>& settings) {
                            case Launch::stdin_empty:
                                return pty_find(t, "Input past end of file").row != 0;
                            case Launch::stdout_file:
+                           case Launch::file_size_limited:
                                return file_holds(r, first_prompt);
                            default:
                                return pty_find(t, first_prompt).row != 0;
@@ -380,6 +430,12 @@ void each_way_out(const char* state, const std::optional<termios>& settings) {
         if (way.launch == Launch::stdout_file) {
             EXPECT_FALSE(file_holds(r, pause_text));
             PTY_EXPECT_EQ(r.t, pty_find(r.t, pause_text).row, 0);
+        }
+        if (!way.exit_code && way.launch == Launch::plain) {
+            // The shell's word on the signal goes on a line of its own.
+            CursorPos cursor = pty_cursor(r.t);
+            PTY_EXPECT(r.t, cursor.column == 1 && pty_row(r.t, cursor.row).empty() &&
+                                cursor.row > pty_find(r.t, first_prompt).row);
         }
         ASSERT_TRUE(r.t.termios_after_valid);
         EXPECT_EQ(termios_diff(r.t.termios_before, r.t.termios_after), "");

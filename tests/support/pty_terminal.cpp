@@ -253,7 +253,8 @@ void flush_answers(PtyTerminal& t) {
     }
     std::string pending;
     pending.swap(t.answers);
-    write_bytes(t, pending);
+    if (t.answer) pending = t.answer(pending);
+    if (!pending.empty()) write_bytes(t, pending);
 }
 
 std::string lookup_program(const std::string& name, const std::vector<std::string>& env) {
@@ -410,6 +411,11 @@ bool pty_start(PtyTerminal& t, const PtyOptions& options) {
     vterm_screen_enable_altscreen(t.screen, 1);
     vterm_screen_set_callbacks(t.screen, &screen_callbacks, &t);
     vterm_screen_reset(t.screen, 1);
+    if (!options.emulator_setup.empty()) {
+        vterm_input_write(t.vt, options.emulator_setup.data(), options.emulator_setup.size());
+        t.answers.clear();
+    }
+    t.answer = options.answer;
 
     winsize ws{};
     ws.ws_row = static_cast<unsigned short>(t.rows);

@@ -38,7 +38,19 @@ struct PtyOptions {
     int stderr_fd = -1;
     // Line discipline settings for the new pty; kernel defaults when empty.
     std::optional<termios> initial_termios;
+    // Written into the emulator before the program starts: a terminal the
+    // user had set up (a cursor style of their own).
+    std::string emulator_setup;
+    // The emulator's answers to the program's questions go through this
+    // before they reach the program: a terminal that answers otherwise, or
+    // not at all. Unset: as the emulator gives them.
+    std::function<std::string(const std::string&)> answer;
 };
+
+// Answers for a terminal that answers nothing.
+inline std::string no_answer(const std::string&) {
+    return {};
+}
 
 // What every child gets before PtyOptions::env: a known terminal and locale,
 // no session or emulator hints.
@@ -84,6 +96,7 @@ struct PtyTerminal {
 
     std::string output;   // every byte the program wrote to the pty
     std::string answers;  // terminal replies waiting to be written back
+    std::function<std::string(const std::string&)> answer;  // PtyOptions::answer
     std::string* capture = nullptr;
     std::vector<std::string> keys_sent;  // readable, for failure messages
 

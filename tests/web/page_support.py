@@ -32,6 +32,10 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".woff2": "font/woff2"}
 
+    def send_head(self):
+        self.server.requested.append(self.path)
+        return super().send_head()
+
     def log_message(self, *args):
         pass
 
@@ -45,6 +49,7 @@ class _CompressingHandler(_Handler):
             path = os.path.join(path, "index.html")
         if "gzip" not in self.headers.get("Accept-Encoding", "") or not os.path.isfile(path):
             return super().send_head()
+        self.server.requested.append(self.path)
         with open(path, "rb") as source:
             body = gzip.compress(source.read(), 6)
         self.send_response(200)
@@ -61,10 +66,13 @@ class _PlainHandler(_Handler):
 
 
 def serve(directory, knows_wasm=True, compress=False):
-    """Serves directory on a free local port; returns the server."""
+    """Serves directory on a free local port (compressing what it sends,
+    with compress); returns the server, whose requested lists the paths
+    asked for."""
     handler = _CompressingHandler if compress else _Handler if knows_wasm else _PlainHandler
     server = http.server.ThreadingHTTPServer(
         ("127.0.0.1", 0), functools.partial(handler, directory=directory))
+    server.requested = []
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -74,11 +82,13 @@ def stop_serving(server):
     server.server_close()
 
 
-def start_chromium(width=1024, height=768, mobile=False):
+def start_chromium(width=1024, height=768, mobile=False, extra_arguments=()):
+    """Headless Chromium on a profile of its own; extra_arguments go on its
+    command line."""
     profile = tempfile.mkdtemp(prefix="vorline-chromium-")
     options = webdriver.ChromeOptions()
     options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
-    arguments = ["--headless=new", "--disable-gpu", "--disable-background-networking",
+    arguments = [*extra_arguments, "--headless=new", "--disable-gpu", "--disable-background-networking",
                  "--disable-component-update", "--disable-sync", "--no-first-run",
                  "--autoplay-policy=no-user-gesture-required",
                  f"--user-data-dir={profile}", f"--window-size={width},{height}"]

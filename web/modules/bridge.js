@@ -247,6 +247,8 @@ function compileProgram() {
 }
 
 export function start() {
+  // A new version of the site may take the restart instead (offline.js).
+  if (ended && !screen.dispatchEvent(new CustomEvent('vorline-restart', { cancelable: true }))) return;
   ended = false;
   forgetKeys();
   status.hidden = true;

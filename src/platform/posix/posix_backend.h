@@ -2,6 +2,7 @@
 // as the terminal and the signals are.
 #pragma once
 
+#include <poll.h>
 #include <termios.h>
 #include <csignal>
 #include <cstddef>
@@ -15,8 +16,8 @@ namespace vorline {
 struct PosixTerminal {
     int screen_fd = -1;  // shows the screen; -1: an in-memory screen that nothing shows
     bool screen_fd_opened = false;
-    bool screen_gone = false;  // a write failed for good: draw no more
-    int keyboard_fd = -1;      // standard input when it is a terminal
+    int keyboard_fd = -1;  // standard input when it is a terminal
+    bool hung_up = false;  // the keyboard's terminal has gone away
     bool modes_saved = false;
     termios found{};                   // its settings at start, put back at every end
     termios running{};                 // raw mode as the program runs it
@@ -28,15 +29,33 @@ struct PosixTerminal {
 };
 extern PosixTerminal posix_terminal;
 
+// posix_io.cpp
 enum class WriteOutcome { written, interrupted, failed };
 
-// Writes all of it, through EINTR and EAGAIN; interrupted when an ending
-// signal came meanwhile (a second one while the program is already ending).
+// Writes all of it, through EINTR, EAGAIN and short writes; interrupted when
+// an ending signal came meanwhile (a second one while the program is
+// already ending).
 WriteOutcome write_fully(int fd, const char* bytes, size_t count, size_t& written, int& error);
+
+// poll through its passing failures: EINTR and EAGAIN give -1 (look at the
+// signals, then wait again), and so does ENOMEM after a short rest. Any
+// other failure ends the program with a report; while it is ending already,
+// it is noted and gives -2 with errno set.
+int poll_checked(pollfd* fds, nfds_t count, int timeout_ms);
 
 // The descriptor moved to 3 or above, close-on-exec: with a standard handle
 // closed at start, a new descriptor must not take its number.
 int descriptor_above_standard(int fd);
+
+// posix_host.cpp: failures reported on the way out, once the terminal is
+// given back, as "vorline: WHAT: <the error's text>"; any of them makes the
+// exit status 1. A broken pipe is reported by no message.
+void exit_note_failure(const char* what, int error);
+// Ends the program for a failure: by a signal noted meanwhile (the SIGPIPE
+// or SIGXFSZ that came with it), else with the report and status 1.
+[[noreturn]] void exit_on_failure(const char* what, int error);
+// Writes the reports noted so far; true when there were any.
+bool exit_report_failures();
 
 // posix_terminal.cpp
 void terminal_open();
@@ -58,6 +77,8 @@ bool signals_break_pending(bool take);
 // From here on only a further ending signal cuts writes short.
 void signals_begin_ending();
 bool signals_ending();
+// The program is on its way out: it gives back what it holds.
+bool signals_ending_begun();
 // Bytes that put the terminal back, for the crash handlers; copied so a
 // handler never sees them half written.
 void signals_set_restore_bytes(const char* bytes, size_t count);
@@ -65,6 +86,15 @@ void signals_set_restore_bytes(const char* bytes, size_t count);
 // posix_draw.cpp
 // After a stop: the terminal shows what the shell left, so draw it all.
 void draw_take_again();
+// At start, with the keyboard in raw mode: the terminal's cursor style, to
+// give back at the end.
+void draw_ask_cursor_style();
+// The last frame did not reach the terminal whole: a wait should end soon
+// to draw it again.
+bool draw_failed();
+// Before the give-back of an end by a signal: the shell's message about it
+// goes on a line of its own.
+void draw_end_on_fresh_line();
 
 // posix_stream.cpp; safe inside a signal handler.
 void stream_write_out_async();
@@ -73,5 +103,9 @@ void stream_write_out_async();
 
 // posix_keyboard.cpp
 void keyboard_start();
+// Puts the start's questions to the terminal on fd and waits a moment for
+// the answers; what else comes meanwhile is kept as typed keys. The cursor
+// style reported, -1 when none.
+int keyboard_ask_cursor_style(int fd);
 
 }  // namespace vorline

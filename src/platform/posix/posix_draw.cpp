@@ -2,6 +2,7 @@
 // that cannot place the cursor gets the screen as lines of text.
 #include <langinfo.h>
 #include <locale.h>
+#include <sys/stat.h>
 #include <clocale>
 #include <cstdlib>
 #include <string>
@@ -23,37 +24,36 @@ struct Drawing {
     std::string frame;
     std::string restore;
     bool given_back = false;  // stopped: the terminal is someone else's until taken again
+    bool fresh_line = false;  // the end leaves the cursor on a line of its own
+    bool failed = false;      // the last frame did not reach the terminal whole
 };
 
 Drawing drawing;
 
 bool can_draw() {
-    return posix_terminal.screen_fd >= 0 && !posix_terminal.screen_gone;
+    return posix_terminal.screen_fd >= 0;
 }
 
+// A frame that did not reach the terminal whole leaves it showing what is
+// unknown: the next frame draws everything, after a CAN for any sequence
+// left open. A terminal that failed once may take the next one.
 void send(const std::string& bytes) {
     if (bytes.empty()) return;
     size_t written = 0;
     int error = 0;
-    switch (write_fully(posix_terminal.screen_fd, bytes.data(), bytes.size(), written, error)) {
-        case WriteOutcome::written:
-            break;
-        case WriteOutcome::interrupted:
-            // The terminal may be inside a sequence; the next frame starts afresh.
-            renderer_invalidate(drawing.renderer);
-            drawing.renderer.cut_short = true;
-            break;
-        case WriteOutcome::failed:
-            posix_terminal.screen_gone = true;
-            break;
-    }
+    drawing.failed = write_fully(posix_terminal.screen_fd, bytes.data(), bytes.size(), written,
+                                 error) != WriteOutcome::written;
+    if (!drawing.failed) return;
+    renderer_invalidate(drawing.renderer);
+    if (written > 0) drawing.renderer.cut_short = true;
 }
 
 // What a crash handler writes: kept in step with every frame.
 void update_restore_bytes() {
     drawing.restore.clear();
     if (posix_terminal.line_mode) return;  // lines change no mode
-    render_end(drawing.renderer, text_screen, true, drawing.restore);
+    render_end(drawing.renderer, text_screen, {.cancel = true, .fresh_line = true},
+               drawing.restore);
     signals_set_restore_bytes(drawing.restore.data(), drawing.restore.size());
 }
 
@@ -82,6 +82,12 @@ void present(bool bell, bool follow_cursor = true) {
     if (bell) drawing.frame.push_back('\a');
     send(drawing.frame);
     update_restore_bytes();
+}
+
+bool same_terminal(int a, int b) {
+    struct stat first {};
+    struct stat second {};
+    return fstat(a, &first) == 0 && fstat(b, &second) == 0 && first.st_rdev == second.st_rdev;
 }
 
 // The user's character set, read without making it the process's locale:
@@ -130,6 +136,7 @@ void draw_give_back() {
     if (posix_terminal.line_mode) {
         // The last lines; the terminal's modes were never changed.
         line_render_frame(drawing.lines, text_screen, true, drawing.frame);
+        if (drawing.fresh_line) line_render_end_line(drawing.lines, drawing.frame);
         send(drawing.frame);
         drawing.given_back = true;
         return;
@@ -138,7 +145,7 @@ void draw_give_back() {
     if (drawing.renderer.taken_over || !screen_untouched()) {
         render_frame(drawing.renderer, text_screen, drawing.frame);
     }
-    render_end(drawing.renderer, text_screen, false, drawing.frame);
+    render_end(drawing.renderer, text_screen, {.fresh_line = drawing.fresh_line}, drawing.frame);
     send(drawing.frame);
     renderer_given_back(drawing.renderer);
     signals_set_restore_bytes(nullptr, 0);
@@ -150,6 +157,25 @@ void draw_take_again() {
     draw_note_resize();
     renderer_invalidate(drawing.renderer);
     update_restore_bytes();
+}
+
+void draw_ask_cursor_style() {
+    const PosixTerminal& t = posix_terminal;
+    // Only a terminal that shows the shapes asked for and answers on the
+    // keyboard read here; a multiplexer keeps the outer terminal's shape.
+    if (!can_draw() || t.line_mode || !t.modes_saved || drawing.renderer.profile.linux_console ||
+        term_is_multiplexer(std::getenv("TERM")) || !same_terminal(t.screen_fd, t.keyboard_fd)) {
+        return;
+    }
+    renderer_found_cursor_style(drawing.renderer, keyboard_ask_cursor_style(t.screen_fd));
+}
+
+bool draw_failed() {
+    return drawing.failed;
+}
+
+void draw_end_on_fresh_line() {
+    drawing.fresh_line = true;
 }
 
 void screen_present() {

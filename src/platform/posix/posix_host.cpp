@@ -1,7 +1,12 @@
 // The host on a real POSIX system: start, the ways out, and the few facts
 // the frame asks for.
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +18,42 @@ extern char** environ;
 
 namespace vorline {
 
+namespace {
+
+struct Failure {
+    const char* what = nullptr;
+    int error = 0;
+};
+
+// A failure is reported once, after the terminal is given back; the first
+// few are enough to say what went wrong.
+struct ExitFailures {
+    Failure noted[4];
+    int count = 0;
+    int reported = 0;
+    bool any = false;
+};
+
+ExitFailures exit_failures;
+
+// One line in one write, so that it reaches a shared log whole.
+void write_report(const char* what, int error) {
+    char line[256];
+    int length = std::snprintf(line, sizeof line, "vorline: %s: %s\n", what, std::strerror(error));
+    if (length <= 0) return;
+    size_t left = std::min(static_cast<size_t>(length), sizeof line - 1);
+    const char* p = line;
+    while (left > 0) {
+        ssize_t n = write(2, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+}
+
+}  // namespace
+
 void host_start() {
     terminal_open();
     signals_install();
@@ -20,6 +61,7 @@ void host_start() {
     stdin_start();
     keyboard_start();
     terminal_enter_raw();
+    draw_ask_cursor_style();
 }
 
 void host_give_back_all() {
@@ -29,10 +71,33 @@ void host_give_back_all() {
     stdin_return_unread();
 }
 
+void exit_note_failure(const char* what, int error) {
+    ExitFailures& f = exit_failures;
+    f.any = true;
+    if (f.count < static_cast<int>(std::size(f.noted))) f.noted[f.count++] = {what, error};
+}
+
+void exit_on_failure(const char* what, int error) {
+    exit_note_failure(what, error);
+    signals_act();
+    host_terminate(1);
+}
+
+bool exit_report_failures() {
+    ExitFailures& f = exit_failures;
+    for (; f.reported < f.count; ++f.reported) {
+        const Failure& failure = f.noted[f.reported];
+        // The reader has gone, as a pipeline's tools end: nothing to tell.
+        if (failure.error != EPIPE) write_report(failure.what, failure.error);
+    }
+    return f.any;
+}
+
 void host_terminate(int exit_code) {
     signals_begin_ending();
     host_give_back_all();
     if (posix_terminal.screen_fd_opened) close(posix_terminal.screen_fd);
+    if (exit_report_failures()) exit_code = 1;
     std::exit(exit_code);
 }
 

@@ -5,10 +5,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 #include "platform/host.h"
 #include "platform/posix/posix_backend.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/terminal_replies.h"
 #include "platform/terminal/terminal_settings.h"
 
 namespace vorline {
@@ -27,6 +29,13 @@ struct Keyboard {
 };
 
 Keyboard keyboard;
+
+// How long the start waits for the terminal's answers: far longer than a
+// terminal takes, short enough for one that never answers.
+constexpr int reply_wait_ms = 150;
+
+// How soon a frame that did not reach the terminal is drawn again.
+constexpr int redraw_retry_ms = 100;
 
 enum class Readiness { input, timeout, woken, gone };
 
@@ -58,9 +67,9 @@ int ms_until(timespec t) {
 
 Readiness wait_for_input(int timeout_ms) {
     pollfd fds[2] = {{posix_terminal.keyboard_fd, POLLIN, 0}, {signals_wake_fd(), POLLIN, 0}};
-    int n = poll(fds, 2, timeout_ms);
+    int n = poll_checked(fds, 2, timeout_ms);
     if (n == 0) return Readiness::timeout;
-    if (n < 0) return errno == EINTR || errno == EAGAIN ? Readiness::woken : Readiness::gone;
+    if (n < 0) return Readiness::woken;
     if (fds[0].revents & POLLIN) return Readiness::input;
     if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) return Readiness::gone;
     return Readiness::woken;
@@ -88,6 +97,11 @@ bool read_terminal() {
     }
     if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return true;
     return false;  // end of file, EIO after a hang-up, or worse
+}
+
+[[noreturn]] void keyboard_gone() {
+    posix_terminal.hung_up = true;
+    console_lost();
 }
 
 }  // namespace
@@ -119,7 +133,7 @@ bool host_key_waiting() {
         if (taken > 0) k.sequence_started = false;
         if (ready) return true;
         pollfd fd{posix_terminal.keyboard_fd, POLLIN, 0};
-        if (poll(&fd, 1, 0) <= 0) return false;
+        if (poll_checked(&fd, 1, 0) <= 0) return false;
         // A hang-up counts as waiting: the read that follows finds it.
         if ((fd.revents & POLLIN) == 0) return true;
         k.pending_count = k.pending_position = 0;  // the decoder took every byte above
@@ -163,17 +177,52 @@ PcKey host_read_key() {
                 continue;
             }
         }
+        // A frame that failed is tried again soon, not only at the next key.
+        if (timeout < 0 && draw_failed()) timeout = redraw_retry_ms;
         switch (wait_for_input(timeout)) {
             case Readiness::input:
-                if (!read_terminal()) console_lost();
+                if (!read_terminal()) keyboard_gone();
                 break;
             case Readiness::timeout:
             case Readiness::woken:
                 break;
             case Readiness::gone:
-                console_lost();
+                keyboard_gone();
         }
     }
+}
+
+int keyboard_ask_cursor_style(int fd) {
+    Keyboard& k = keyboard;
+    const std::string_view question = cursor_style_question;
+    size_t written = 0;
+    int error = 0;
+    if (write_fully(fd, question.data(), question.size(), written, error) !=
+        WriteOutcome::written) {
+        return -1;
+    }
+    TerminalReplies replies;
+    timespec deadline = add_ms(now(), reply_wait_ms);
+    while (!replies.attributes_came && k.pending_count < sizeof k.pending) {
+        int left = ms_until(deadline);
+        if (left == 0) break;
+        Readiness ready = wait_for_input(left);
+        if (ready == Readiness::gone) break;  // the first read of a key finds it
+        if (ready == Readiness::woken) signals_act();
+        if (ready != Readiness::input) continue;
+        ssize_t n = read(posix_terminal.keyboard_fd, k.pending + k.pending_count,
+                         sizeof k.pending - k.pending_count);
+        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) break;
+        if (n < 0) continue;
+        size_t held = 0;
+        k.pending_count = terminal_replies_take(replies, k.pending,
+                                                k.pending_count + static_cast<size_t>(n), held);
+    }
+    // Keys typed meanwhile, and a reply cut off by the wait's end, which the
+    // decoder drops as it drops any terminal string.
+    k.pending_position = 0;
+    feed_decoder();
+    return replies.cursor_style;
 }
 
 void host_flush_keys() {
@@ -195,7 +244,7 @@ void host_pause_discarding_keys(int milliseconds) {
         int left = ms_until(deadline);
         if (left == 0) break;
         pollfd fd{signals_wake_fd(), POLLIN, 0};
-        if (poll(&fd, fd.fd >= 0 ? 1 : 0, left) != 0) {
+        if (poll_checked(&fd, fd.fd >= 0 ? 1 : 0, left) != 0) {
             signals_act();
             screen_present();
         }

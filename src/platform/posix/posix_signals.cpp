@@ -13,7 +13,7 @@ namespace vorline {
 
 namespace {
 
-volatile sig_atomic_t end_signal = 0;       // SIGTERM, SIGHUP or SIGQUIT
+volatile sig_atomic_t end_signal = 0;       // the first of the ending signals
 volatile sig_atomic_t end_requests = 0;     // how many came
 volatile sig_atomic_t stop_requested = 0;   // SIGTSTP
 volatile sig_atomic_t continued = 0;        // SIGCONT
@@ -35,8 +35,26 @@ sig_atomic_t end_requests_at_ending = 0;
 
 alignas(16) char crash_stack[64 * 1024];
 
-constexpr int end_signals[] = {SIGTERM, SIGHUP, SIGQUIT};
+// Every signal whose default action ends the process, but the crashes
+// below and SIGINT (a break): the program gives the terminal back at its
+// next wait or write, then ends by the signal. The real-time signals too.
+constexpr int end_signals[] = {
+    SIGTERM,   SIGHUP,    SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2,
+    SIGALRM,   SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+// The program's own faults, and what a debugger or a filter of system calls
+// raises at an instruction: the handler gives the terminal back itself.
 constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int trap_signals[] = {SIGSYS, SIGTRAP};
 
 void wake() {
     int saved = errno;
@@ -50,12 +68,6 @@ void wake() {
 
 void note_signal(int sig) {
     switch (sig) {
-        case SIGTERM:
-        case SIGHUP:
-        case SIGQUIT:
-            if (end_signal == 0) end_signal = sig;
-            end_requests = end_requests + 1;
-            break;
         case SIGTSTP:
             stop_requested = 1;
             break;
@@ -69,6 +81,8 @@ void note_signal(int sig) {
             break_requested = 1;
             break;
         default:
+            if (end_signal == 0) end_signal = sig;
+            end_requests = end_requests + 1;
             break;
     }
     wake();
@@ -78,18 +92,9 @@ void restore_terminal_async() {
     const PosixTerminal& t = posix_terminal;
     if (t.modes_saved && t.raw) tcsetattr(t.keyboard_fd, TCSANOW, &t.found);
     int slot = restore_slot;
-    if (t.screen_fd >= 0 && !t.screen_gone && restore_length[slot] > 0) {
+    if (t.screen_fd >= 0 && restore_length[slot] > 0) {
         (void)!write(t.screen_fd, restore_bytes[slot], static_cast<size_t>(restore_length[slot]));
     }
-}
-
-void crash(int sig) {
-    alarm(2);  // a stuck terminal or pipe must not keep a crashed process alive
-    restore_terminal_async();
-    stream_write_out_async();
-    stdin_return_unread();
-    signal(sig, SIG_DFL);
-    raise(sig);
 }
 
 void install(int sig, void (*handler)(int), int flags) {
@@ -98,6 +103,17 @@ void install(int sig, void (*handler)(int), int flags) {
     action.sa_flags = flags;  // no SA_RESTART: a wait returns with EINTR
     sigemptyset(&action.sa_mask);
     sigaction(sig, &action, nullptr);
+}
+
+void crash(int sig) {
+    // A stuck terminal or pipe must not keep a crashed process alive.
+    install(SIGALRM, SIG_DFL, 0);
+    alarm(2);
+    restore_terminal_async();
+    stream_write_out_async();
+    stdin_return_unread();
+    signal(sig, SIG_DFL);
+    raise(sig);
 }
 
 bool ignored_at_start(int sig) {
@@ -120,7 +136,9 @@ void drain_wake_pipe() {
 
 [[noreturn]] void end_by_signal(int sig) {
     signals_begin_ending();
+    draw_end_on_fresh_line();
     host_give_back_all();
+    exit_report_failures();
     install(sig, SIG_DFL, 0);
     unblock(sig);
     raise(sig);
@@ -152,11 +170,13 @@ void signals_install() {
     } else {
         wake_pipe[0] = wake_pipe[1] = -1;
     }
-    install(SIGPIPE, SIG_IGN, 0);
-    // A signal the caller chose to ignore (nohup, a background job) stays so.
-    for (int sig : end_signals) {
+    // A signal the caller chose to ignore (nohup, a background job) stays
+    // so: an ignored SIGPIPE leaves the broken pipe to the write's EPIPE.
+    auto note_unless_ignored = [](int sig) {
         if (!ignored_at_start(sig)) install(sig, note_signal, 0);
-    }
+    };
+    for (int sig : end_signals) note_unless_ignored(sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) note_unless_ignored(sig);
     if (!ignored_at_start(SIGINT)) install(SIGINT, note_signal, 0);
     if (!ignored_at_start(SIGTSTP)) install(SIGTSTP, note_signal, 0);
     install(SIGCONT, note_signal, 0);
@@ -166,8 +186,10 @@ void signals_install() {
     stack.ss_sp = crash_stack;
     stack.ss_size = sizeof crash_stack;
     bool alternate = sigaltstack(&stack, nullptr) == 0;
-    for (int sig : crash_signals) {
-        install(sig, crash, SA_RESETHAND | SA_NODEFER | (alternate ? SA_ONSTACK : 0));
+    int crash_flags = SA_RESETHAND | SA_NODEFER | (alternate ? SA_ONSTACK : 0);
+    for (int sig : crash_signals) install(sig, crash, crash_flags);
+    for (int sig : trap_signals) {
+        if (!ignored_at_start(sig)) install(sig, crash, crash_flags);
     }
 }
 
@@ -215,6 +237,10 @@ bool signals_break_pending(bool take) {
 void signals_begin_ending() {
     ending = true;
     end_requests_at_ending = end_requests;
+}
+
+bool signals_ending_begun() {
+    return ending;
 }
 
 bool signals_ending() {

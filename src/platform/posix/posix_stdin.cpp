@@ -17,12 +17,12 @@ bool regular_file = false;  // its offset can be given back at the end
 
 bool readable_now() {
     pollfd fd{0, POLLIN, 0};
-    return poll(&fd, 1, 0) > 0;
+    return poll_checked(&fd, 1, 0) > 0;
 }
 
 void wait_readable() {
     pollfd fds[2] = {{0, POLLIN, 0}, {signals_wake_fd(), POLLIN, 0}};
-    poll(fds, 2, -1);
+    poll_checked(fds, fds[1].fd >= 0 ? 2 : 1, -1);
 }
 
 }  // namespace
@@ -58,7 +58,12 @@ void stdin_start() {
 void stdin_return_unread() {
     size_t unread = input_stream_unread();
     if (!regular_file || unread == 0) return;
-    if (lseek(0, -static_cast<off_t>(unread), SEEK_CUR) != -1) input_stream_drop_unread();
+    if (lseek(0, -static_cast<off_t>(unread), SEEK_CUR) == -1) {
+        // The next reader of the file would start at the wrong byte.
+        exit_note_failure("seeking back on standard input", errno);
+        return;
+    }
+    input_stream_drop_unread();
 }
 
 }  // namespace vorline

@@ -10,19 +10,39 @@ namespace vorline {
 
 namespace {
 
-// Write errors lose the data and the program goes on, as DOS did with a
-// full disk. Only an ending signal keeps the rest for the end to write.
+// A write failed for good: nothing more goes out, so that no later block
+// arrives behind a hole.
+bool stream_failed = false;
+
+// The first write that fails ends the program (see exit_on_failure); on the
+// way out it is only noted. An ending signal keeps the rest for the end to
+// write.
 void write_out() {
     OutputStream& stream = output_stream;
     if (stream.count == 0) return;
-    size_t written = 0;
-    int error = 0;
-    if (write_fully(1, stream.bytes, stream.count, written, error) == WriteOutcome::interrupted) {
-        std::memmove(stream.bytes, stream.bytes + written, stream.count - written);
-        stream.count -= written;
+    if (stream_failed) {
+        stream.count = 0;
         return;
     }
-    stream.count = 0;
+    size_t written = 0;
+    int error = 0;
+    switch (write_fully(1, stream.bytes, stream.count, written, error)) {
+        case WriteOutcome::written:
+            stream.count = 0;
+            return;
+        case WriteOutcome::interrupted:
+            std::memmove(stream.bytes, stream.bytes + written, stream.count - written);
+            stream.count -= written;
+            return;
+        case WriteOutcome::failed:
+            stream.count = 0;
+            stream_failed = true;
+            if (signals_ending_begun()) {
+                exit_note_failure("write error", error);
+                return;
+            }
+            exit_on_failure("write error", error);
+    }
 }
 
 }  // namespace
@@ -42,6 +62,7 @@ void stream_flush() {
 
 void stream_write_out_async() {
     OutputStream& stream = output_stream;
+    if (stream_failed) return;
     size_t count = stream.count;
     const char* p = stream.bytes;
     while (count > 0) {

@@ -1,6 +1,5 @@
 // Which terminals the program uses, their modes and their size.
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 #include <cerrno>
@@ -30,52 +29,21 @@ termios raw_modes(const termios& found, bool line_mode) {
 
 // tcsetattr is retried through EINTR: a resize during start must not leave
 // the terminal in the wrong mode.
-void set_modes(int fd, const termios& t) {
-    while (tcsetattr(fd, TCSANOW, &t) != 0 && errno == EINTR) {
+bool set_modes(int fd, const termios& t) {
+    for (;;) {
+        if (tcsetattr(fd, TCSANOW, &t) == 0) return true;
+        if (errno != EINTR) return false;
     }
 }
 
 }  // namespace
 
-WriteOutcome write_fully(int fd, const char* bytes, size_t count, size_t& written, int& error) {
-    written = 0;
-    error = 0;
-    while (written < count) {
-        ssize_t n = write(fd, bytes + written, count - written);
-        if (n > 0) {
-            written += static_cast<size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) {
-            if (signals_ending()) return WriteOutcome::interrupted;
-            continue;
-        }
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            // Someone made the descriptor non-blocking: wait until it drains.
-            pollfd fds[2] = {{fd, POLLOUT, 0}, {signals_wake_fd(), POLLIN, 0}};
-            poll(fds, fds[1].fd >= 0 ? 2 : 1, -1);
-            if (signals_ending()) return WriteOutcome::interrupted;
-            // Another signal woke us: its flag waits for signals_act, and a
-            // full pipe would make every poll return at once.
-            if ((fds[1].revents & POLLIN) != 0) signals_drain_wake();
-            continue;
-        }
-        error = n < 0 ? errno : EIO;
-        return WriteOutcome::failed;
-    }
-    return WriteOutcome::written;
-}
-
-int descriptor_above_standard(int fd) {
-    if (fd < 0 || fd > 2) return fd;
-    int moved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
-    close(fd);
-    return moved;
-}
-
 void terminal_open() {
     PosixTerminal& t = posix_terminal;
-    t.console[0] = isatty(0) != 0;
+    // Standard input is the keyboard when its settings can be read: a
+    // terminal that will not say them cannot be put in raw mode, and is
+    // read as a stream of lines instead.
+    t.console[0] = tcgetattr(0, &t.found) == 0;
     t.console[1] = isatty(1) != 0;
     if (t.console[1]) {
         t.screen_fd = 1;
@@ -94,11 +62,9 @@ void terminal_open() {
     t.line_mode = !term_addresses_cursor(std::getenv("TERM"));
     if (t.console[0]) {
         t.keyboard_fd = 0;
-        if (tcgetattr(0, &t.found) == 0) {
-            t.modes_saved = true;
-            t.running = raw_modes(t.found, t.line_mode);
-            t.break_checking = (t.found.c_lflag & ISIG) != 0;
-        }
+        t.modes_saved = true;
+        t.running = raw_modes(t.found, t.line_mode);
+        t.break_checking = (t.found.c_lflag & ISIG) != 0;
     }
     t.started = true;
 }
@@ -113,7 +79,10 @@ void terminal_enter_raw() {
 void terminal_leave_raw() {
     PosixTerminal& t = posix_terminal;
     if (!t.modes_saved || !t.raw) return;
-    set_modes(t.keyboard_fd, t.found);
+    // A terminal that hung up has no settings left to put back.
+    if (!set_modes(t.keyboard_fd, t.found) && !t.hung_up) {
+        exit_note_failure("restoring the terminal settings", errno);
+    }
     t.raw = false;
 }
 

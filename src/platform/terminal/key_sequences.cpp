@@ -1,5 +1,7 @@
 #include "platform/terminal/key_sequences.h"
 
+#include <string_view>
+
 #include "platform/machine/pc_keyboard.h"
 
 namespace vorline {
@@ -173,6 +175,37 @@ bool number_final_key(const Numbers& numbers, uint8_t final_byte, PcKey& key) {
     return false;
 }
 
+// st in its normal keypad mode sends some editing keys as the editing
+// functions they would stand for: Ins as SM IRM, Del as DCH, Ctrl-End as ED,
+// and their Shift and Ctrl forms likewise. No other terminal sends these.
+struct EditingFunctionKey {
+    std::string_view parameters;
+    uint8_t final_byte;
+    NamedKey name;
+    KeyModifiers modifiers;
+};
+constexpr EditingFunctionKey editing_function_keys[] = {
+    {"4", 'h', NamedKey::insert, {}},               // SM IRM
+    {"4", 'l', NamedKey::insert, {.shift = true}},  // RM IRM
+    {"", 'L', NamedKey::insert, {.ctrl = true}},    // IL
+    {"", 'P', NamedKey::del, {}},                   // DCH
+    {"2", 'K', NamedKey::del, {.shift = true}},     // EL 2
+    {"", 'J', NamedKey::end, {.ctrl = true}},       // ED
+    {"", 'K', NamedKey::end, {.shift = true}},      // EL
+    {"2", 'J', NamedKey::home, {.shift = true}},    // ED 2
+};
+
+bool editing_function_key(std::span<const uint8_t> parameters, uint8_t final_byte, PcKey& key) {
+    std::string_view given(reinterpret_cast<const char*>(parameters.data()), parameters.size());
+    for (const EditingFunctionKey& entry : editing_function_keys) {
+        if (entry.final_byte == final_byte && entry.parameters == given) {
+            key = named_key(entry.name, entry.modifiers);
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 PcKey key_for_ascii(uint8_t byte, uint8_t erase_character) {
@@ -201,6 +234,7 @@ bool key_for_sequence(bool ss3, std::span<const uint8_t> parameters,
                       std::span<const uint8_t> intermediates, uint8_t final_byte, PcKey& key) {
     Numbers numbers;
     if (!intermediates.empty() || !parse_numbers(parameters, numbers)) return false;
+    if (!ss3 && editing_function_key(parameters, final_byte, key)) return true;
     if (letter_final_key(ss3, numbers, final_byte, key)) return true;
     return !ss3 && number_final_key(numbers, final_byte, key);
 }

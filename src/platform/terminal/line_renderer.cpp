@@ -131,4 +131,8 @@ void line_render_frame(LineRenderer& r, const TextScreen& screen, bool follow_cu
     remember(r, screen);
 }
 
+void line_render_end_line(LineRenderer& r, std::string& out) {
+    if (!r.shown.empty()) new_line(r, r.row + 1, out);
+}
+
 }  // namespace vorline

@@ -41,4 +41,8 @@ void line_renderer_note_scroll(LineRenderer& renderer, const TextScreen& screen,
 void line_render_frame(LineRenderer& renderer, const TextScreen& screen, bool follow_cursor,
                        std::string& out);
 
+// Ends the current line when it shows something, so that what the shell
+// writes next (a signal's name) starts a line of its own.
+void line_render_end_line(LineRenderer& renderer, std::string& out);
+
 }  // namespace vorline

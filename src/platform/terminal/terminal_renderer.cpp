@@ -69,15 +69,27 @@ void append_attribute(std::string& out, const TerminalProfile& profile, uint8_t 
     out.push_back('m');
 }
 
-int style_number(CursorShape shape) {
+// The style the terminal had, or its default when it did not say.
+int style_found(const TerminalProfile& profile) {
+    return profile.cursor_style_found >= 0 ? profile.cursor_style_found : 0;
+}
+
+int style_number(CursorShape shape, const TerminalProfile& profile) {
     switch (shape) {
         case CursorShape::underline:
             return 4;
         case CursorShape::block:
             return 2;
         default:
-            return 0;
+            return style_found(profile);
     }
+}
+
+// Application cursor keys and keypad (smkx), as line editors set them; the
+// console's terminal description has neither.
+void append_keypad_mode(std::string& out, const TerminalProfile& profile, bool application) {
+    if (profile.linux_console) return;
+    out += application ? "\x1b[?1h\x1b=" : "\x1b[?1l\x1b>";
 }
 
 void append_cursor_style(std::string& out, const TerminalProfile& profile, int style) {
@@ -132,27 +144,30 @@ bool key_row_blank(const TextScreen& screen) {
     return row_text_end(screen, screen.rows - 1) < 0;
 }
 
+}  // namespace
+
 // The rows that hold the hardware cursor, and the key row while it shows
 // labels; and the columns that hold it on a terminal narrower than the
 // screen. The last view is kept while the cursor stays inside it.
-TerminalView choose_view(const TerminalRenderer& r, const TextScreen& screen) {
+TerminalView view_for_window(const TerminalView& last, int rows, int columns,
+                             const TextScreen& screen) {
     TerminalView view;
-    view.rows = std::min(r.rows, screen.rows);
-    view.columns = std::min(r.columns, screen.columns);
+    view.rows = std::min(rows, screen.rows);
+    view.columns = std::min(columns, screen.columns);
     int cursor = std::clamp(screen.cursor_row, 0, screen.rows - 1);
-    if (r.columns < screen.columns) {
+    if (columns < screen.columns) {
         // A row that fits whole shows from its start, prompt and all.
         int column = std::clamp(screen.cursor_column, 0, screen.columns - 1);
         int text_end = row_text_end(screen, cursor);
         view.left = std::max(column, text_end) < view.columns
                         ? 0
-                        : follow(r.view.left, view.columns, column, text_end, screen.columns);
+                        : follow(last.left, view.columns, column, text_end, screen.columns);
     }
-    if (r.rows >= screen.rows) return view;
-    view.key_row_apart = r.rows >= 2 && cursor != screen.rows - 1 && !key_row_blank(screen);
+    if (rows >= screen.rows) return view;
+    view.key_row_apart = rows >= 2 && cursor != screen.rows - 1 && !key_row_blank(screen);
     int window = view.rows - (view.key_row_apart ? 1 : 0);
     int limit = screen.rows - (view.key_row_apart ? 1 : 0);
-    view.top = follow(r.view.top, window, cursor, cursor, limit);
+    view.top = follow(last.top, window, cursor, cursor, limit);
     return view;
 }
 
@@ -161,13 +176,16 @@ int screen_row_of(const TerminalView& view, const TextScreen& screen, int termin
     return view.top + terminal_row;
 }
 
+namespace {
+
 // The screen cells terminal row terminal_row shows, from its column 0 on.
 const ScreenCell* source_cells(const TerminalView& view, const TextScreen& screen,
                                int terminal_row) {
     return &screen.cells[screen_row_of(view, screen, terminal_row)][view.left];
 }
 
-// The cursor's terminal position, or false when it lies outside the view.
+}  // namespace
+
 bool cursor_in_view(const TerminalView& view, const TextScreen& screen, int& row, int& column) {
     int window = view.rows - (view.key_row_apart ? 1 : 0);
     if (view.key_row_apart && screen.cursor_row == screen.rows - 1) {
@@ -179,6 +197,8 @@ bool cursor_in_view(const TerminalView& view, const TextScreen& screen, int& row
     column = screen.cursor_column - view.left;
     return column >= 0 && column < view.columns;
 }
+
+namespace {
 
 bool same_view(const TerminalView& a, const TerminalView& b) {
     return a.rows == b.rows && a.columns == b.columns && a.top == b.top && a.left == b.left &&
@@ -350,8 +370,14 @@ bool clearing_is_shorter(const TerminalRenderer& r, const TextScreen& screen,
 void renderer_start(TerminalRenderer& renderer, TerminalProfile profile, int rows, int columns) {
     renderer = TerminalRenderer{};
     renderer.profile = profile;
+    renderer.cursor_style = style_found(profile);
     renderer.rows = std::max(rows, 1);
     renderer.columns = std::max(columns, 1);
+}
+
+void renderer_found_cursor_style(TerminalRenderer& renderer, int style) {
+    renderer.profile.cursor_style_found = style;
+    renderer.cursor_style = style_found(renderer.profile);
 }
 
 void renderer_resize(TerminalRenderer& renderer, int rows, int columns) {
@@ -388,7 +414,7 @@ void renderer_forget_scrolls(TerminalRenderer& r) {
 
 void render_frame(TerminalRenderer& r, const TextScreen& screen, std::string& out) {
     bool fresh = !r.taken_over || r.repaint;
-    TerminalView view = choose_view(r, screen);
+    TerminalView view = view_for_window(r.view, r.rows, r.columns, screen);
     bool keep_rows = !fresh && same_view(view, r.view);
     r.view = view;
 
@@ -408,6 +434,7 @@ void render_frame(TerminalRenderer& r, const TextScreen& screen, std::string& ou
     ChangedRows rows = changed_rows(r, screen);
     if (fresh) {
         out += "\x1b[?7l";
+        append_keypad_mode(out, r.profile, true);
         r.attribute = -1;
         set_attribute(r, out, 0x07);
         out += "\x1b[H\x1b[2J";
@@ -433,7 +460,7 @@ void render_frame(TerminalRenderer& r, const TextScreen& screen, std::string& ou
 
     if (show_cursor) {
         move_cursor(r, out, cursor_row, cursor_column);
-        int style = style_number(screen.cursor_shape);
+        int style = style_number(screen.cursor_shape, r.profile);
         if (style != r.cursor_style) {
             append_cursor_style(out, r.profile, style);
             r.cursor_style = style;
@@ -445,10 +472,10 @@ void render_frame(TerminalRenderer& r, const TextScreen& screen, std::string& ou
     }
 }
 
-void render_end(const TerminalRenderer& r, const TextScreen& screen, bool cancel,
+void render_end(const TerminalRenderer& r, const TextScreen& screen, RenderEnd how,
                 std::string& out) {
     if (!r.taken_over) return;
-    if (cancel || r.cut_short) out.push_back('\x18');
+    if (how.cancel || r.cut_short) out.push_back('\x18');
     if (r.attribute != 0x07) out += "\x1b[0m";
     out += "\x1b[r";
     int row = 0;
@@ -459,13 +486,21 @@ void render_end(const TerminalRenderer& r, const TextScreen& screen, bool cancel
         column = std::clamp(screen.cursor_column - r.view.left, 0, std::max(r.view.columns - 1, 0));
     }
     append_cursor_position(out, row, column);
-    if (r.cursor_style != 0) append_cursor_style(out, r.profile, 0);
+    // What the shell writes next (a signal's name) must not join the row.
+    if (how.fresh_line &&
+        row_text_end(screen, std::clamp(screen.cursor_row, 0, screen.rows - 1)) >= 0) {
+        out += "\r\n";
+    }
+    if (r.cursor_style != style_found(r.profile)) {
+        append_cursor_style(out, r.profile, style_found(r.profile));
+    }
     out += "\x1b[?25h\x1b[?7h";
+    append_keypad_mode(out, r.profile, false);
 }
 
 void renderer_given_back(TerminalRenderer& renderer) {
     renderer_invalidate(renderer);
-    renderer.cursor_style = 0;
+    renderer.cursor_style = style_found(renderer.profile);
     renderer.cut_short = false;
 }
 

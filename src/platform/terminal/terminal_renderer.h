@@ -10,7 +10,10 @@ namespace vorline {
 
 struct TerminalProfile {
     bool utf8 = true;            // cells as their code page 437 glyphs, else ASCII
-    bool linux_console = false;  // no DECSCUSR; the console's own cursor sizes
+    bool linux_console = false;  // no DECSCUSR and no keypad modes; the console's own cursor sizes
+    // The DECSCUSR style the terminal reported at start, given back at the
+    // end; -1 when it did not say, and its default (0) is given back.
+    int cursor_style_found = -1;
 };
 
 // The part of the screen that the terminal shows.
@@ -21,6 +24,16 @@ struct TerminalView {
     int left = 0;                // screen column on terminal column 0
     bool key_row_apart = false;  // the last terminal row shows the key row
 };
+
+// The view a window of rows by columns cells gives of the screen, moved from
+// the last one only as far as the cursor needs: for every host that shows the
+// screen in a window smaller than it.
+TerminalView view_for_window(const TerminalView& last, int rows, int columns,
+                             const TextScreen& screen);
+// The screen row a window row shows.
+int screen_row_of(const TerminalView& view, const TextScreen& screen, int terminal_row);
+// The cursor's window position, or false when it lies outside the view.
+bool cursor_in_view(const TerminalView& view, const TextScreen& screen, int& row, int& column);
 
 struct TerminalRenderer {
     TerminalProfile profile;
@@ -41,7 +54,7 @@ struct TerminalRenderer {
     int cursor_column = -1;
     int attribute = -1;
     int cursor_visible = -1;
-    int cursor_style = 0;  // 0: the shape found, or the default after we set one
+    int cursor_style = 0;  // in effect: at start the style found, else 0, the default
     // Whole-width scrolls of the screen since the last frame, so that the
     // terminal can scroll too. lines -1: mixed scrolls, the cells are compared.
     struct PendingScroll {
@@ -52,6 +65,8 @@ struct TerminalRenderer {
 };
 
 void renderer_start(TerminalRenderer& renderer, TerminalProfile profile, int rows, int columns);
+// The cursor style the terminal reported, before the first frame.
+void renderer_found_cursor_style(TerminalRenderer& renderer, int style);
 // A new terminal size: the next frame repaints everything.
 void renderer_resize(TerminalRenderer& renderer, int rows, int columns);
 // The terminal was given away (stopped) or a write broke off: what it shows
@@ -68,11 +83,15 @@ void renderer_forget_scrolls(TerminalRenderer& renderer);
 // forgets the scrolls noted for it.
 void render_frame(TerminalRenderer& renderer, const TextScreen& screen, std::string& out);
 
+struct RenderEnd {
+    bool cancel = false;      // first end any sequence a broken-off write left open
+    bool fresh_line = false;  // leave the cursor at the start of the line below its row
+};
+
 // Appends what gives the terminal back: default colours, no scroll region,
-// the cursor at the console cursor, visible in the default shape, autowrap
-// on. Nothing when the terminal was never taken over. cancel first ends any
-// sequence a broken-off write may have left open.
-void render_end(const TerminalRenderer& renderer, const TextScreen& screen, bool cancel,
+// the cursor at the console cursor, visible in the shape found, autowrap on,
+// the keypad in normal mode. Nothing when the terminal was never taken over.
+void render_end(const TerminalRenderer& renderer, const TextScreen& screen, RenderEnd how,
                 std::string& out);
 // After render_end has been sent: the terminal is in its found modes again.
 void renderer_given_back(TerminalRenderer& renderer);

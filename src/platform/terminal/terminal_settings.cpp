@@ -59,6 +59,11 @@ bool term_is_linux_console(const char* term) {
     return std::strcmp(term, "linux") == 0 || std::strncmp(term, "linux-", 6) == 0;
 }
 
+bool term_is_multiplexer(const char* term) {
+    if (term == nullptr) return false;
+    return std::strncmp(term, "screen", 6) == 0 || std::strncmp(term, "tmux", 4) == 0;
+}
+
 bool term_addresses_cursor(const char* term) {
     if (term == nullptr || *term == '\0') return false;
     // The terminal types whose descriptions have no cursor addressing.

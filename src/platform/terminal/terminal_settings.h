@@ -25,6 +25,10 @@ bool codeset_is_utf8(const char* codeset);
 // Whether TERM names the Linux console.
 bool term_is_linux_console(const char* term);
 
+// Whether TERM names a terminal multiplexer (screen, tmux): it shows the
+// cursor in the shape of the terminal outside it, so none is asked for.
+bool term_is_multiplexer(const char* term);
+
 // Whether TERM names a terminal that can place the cursor: not when it is
 // unset or empty, nor for the dumb, unknown, glass and hardcopy types.
 bool term_addresses_cursor(const char* term);

@@ -1,9 +1,11 @@
 // Drawing the text screen in the console window: the changed rectangle of
-// cells in one call per frame, then the cursor.
+// cells in one call per frame, then the cursor. A window smaller than the
+// screen shows the part that holds the cursor, as a terminal does.
 #include <algorithm>
 
 #include "platform/host.h"
 #include "platform/machine/text_screen.h"
+#include "platform/terminal/terminal_renderer.h"
 #include "platform/terminal/terminal_settings.h"
 #include "platform/windows/windows_backend.h"
 #include "platform/windows/windows_cells.h"
@@ -13,12 +15,14 @@ namespace vorline {
 namespace {
 
 struct Drawing {
+    // What the window shows, by window row and column.
     ScreenCell shown[screen_max_rows][screen_max_columns];
     bool shown_valid = false;  // shown holds what the window shows
     bool taken_over = false;   // a frame has been drawn
     COORD origin{0, 0};        // the window's top left in the buffer
-    int view_rows = 25;        // the part of the window the screen can use
-    int view_columns = 80;
+    int window_rows = 25;
+    int window_columns = 80;
+    TerminalView view;    // the part of the screen in the window
     int cursor_row = -1;  // where the console's cursor was put; -1: not yet
     int cursor_column = -1;
     CursorShape cursor_shape = CursorShape::normal;
@@ -50,22 +54,30 @@ bool query_window(Window& window) {
     return true;
 }
 
-// The screen is drawn at the window's top left, as much of it as fits.
+// The screen is drawn from the window's top left.
 void fit_view(const Window& window) {
     drawing.origin = window.origin;
-    drawing.view_rows = std::min(window.rows, text_screen.rows);
-    drawing.view_columns = std::min(window.columns, text_screen.columns);
+    drawing.window_rows = window.rows;
+    drawing.window_columns = window.columns;
+}
+
+const ScreenCell& source_cell(int row, int column) {
+    const TerminalView& view = drawing.view;
+    return text_screen.cells[screen_row_of(view, text_screen, row)][view.left + column];
 }
 
 void draw_cells() {
     Drawing& d = drawing;
-    int top = d.view_rows;
+    // The view moves only as far as the cursor needs; the cells it brings
+    // are found changed like any other.
+    d.view = view_for_window(d.view, d.window_rows, d.window_columns, text_screen);
+    int top = d.view.rows;
     int bottom = -1;
-    int left = d.view_columns;
+    int left = d.view.columns;
     int right = -1;
-    for (int row = 0; row < d.view_rows; ++row) {
-        for (int column = 0; column < d.view_columns; ++column) {
-            const ScreenCell& now = text_screen.cells[row][column];
+    for (int row = 0; row < d.view.rows; ++row) {
+        for (int column = 0; column < d.view.columns; ++column) {
+            const ScreenCell& now = source_cell(row, column);
             const ScreenCell& was = d.shown[row][column];
             if (d.shown_valid && now.character == was.character && now.attribute == was.attribute)
                 continue;
@@ -79,7 +91,7 @@ void draw_cells() {
     int width = right - left + 1;
     for (int row = top; row <= bottom; ++row) {
         for (int column = left; column <= right; ++column) {
-            const ScreenCell& cell = text_screen.cells[row][column];
+            const ScreenCell& cell = source_cell(row, column);
             CHAR_INFO& out = d.cells[(row - top) * width + (column - left)];
             out.Char.UnicodeChar = static_cast<WCHAR>(console_glyph(cell.character));
             out.Attributes = console_attribute(cell.attribute);
@@ -100,8 +112,13 @@ void draw_cells() {
 
 void draw_cursor() {
     Drawing& d = drawing;
-    int row = std::clamp(text_screen.cursor_row, 0, std::max(d.view_rows - 1, 0));
-    int column = std::clamp(text_screen.cursor_column, 0, std::max(d.view_columns - 1, 0));
+    int row = 0;
+    int column = 0;
+    if (!cursor_in_view(d.view, text_screen, row, column)) {
+        row = std::clamp(text_screen.cursor_row - d.view.top, 0, std::max(d.view.rows - 1, 0));
+        column =
+            std::clamp(text_screen.cursor_column - d.view.left, 0, std::max(d.view.columns - 1, 0));
+    }
     if (row != d.cursor_row || column != d.cursor_column) {
         SetConsoleCursorPosition(windows_console.screen, {static_cast<SHORT>(d.origin.X + column),
                                                           static_cast<SHORT>(d.origin.Y + row)});

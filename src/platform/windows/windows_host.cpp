@@ -6,6 +6,7 @@
 
 #include "platform/host.h"
 #include "platform/windows/windows_backend.h"
+#include "platform/windows/windows_exit.h"
 #include "platform/windows/windows_text.h"
 
 namespace vorline {
@@ -17,6 +18,35 @@ struct Environment {
     std::vector<const char*> pointers;
 };
 Environment environment;
+
+bool exiting = false;
+
+// "vorline: write error: " and the system's text for the error, on standard
+// error. A reader that has gone is told nothing, as a pipeline's tools end:
+void report_write_error(DWORD error) {
+    // Windows says it so, or ERROR_PIPE_NOT_CONNECTED once the pipe is closed
+    // (Wine says that for a POSIX pipe).
+    if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED) {
+        return;
+    }
+    char text[256] = {};
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, error, 0, text, sizeof text, nullptr);
+    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' ||
+                          text[length - 1] == ' ' || text[length - 1] == '.')) {
+        --length;
+    }
+    std::string line = "vorline: write error: ";
+    if (length > 0) {
+        line.append(text, length);
+    } else {
+        line += "error " + std::to_string(error);
+    }
+    line += "\r\n";
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), line.data(), static_cast<DWORD>(line.size()),
+              &written, nullptr);
+}
 
 // The environment as the PC's bytes: what the program reads of it is shown
 // in code page 437.
@@ -35,6 +65,7 @@ void read_environment() {
 }
 
 LONG WINAPI crashed(EXCEPTION_POINTERS*) {
+    exiting = true;
     console_put_back();
     stream_flush();
     stdin_return_unread();
@@ -61,10 +92,21 @@ void host_give_back_all() {
     stdin_return_unread();
 }
 
+bool exit_begun() {
+    return exiting;
+}
+
 void host_terminate(int exit_code) {
+    exiting = true;
     control_begin_ending();
     host_give_back_all();
     if (windows_console.screen_opened) CloseHandle(windows_console.screen);
+    // Output lost is an error of the whole run (status 1), reported once the
+    // console is put back.
+    if (DWORD error = stream_write_error(); error != 0) {
+        report_write_error(error);
+        exit_code = 1;
+    }
     std::exit(exit_code);
 }
 

@@ -70,6 +70,9 @@ KeyEventResult give(PcKey value, PcKey& key) {
     return KeyEventResult::key;
 }
 
+// A character the record carries, entered as typed: ASCII with the key's
+// scan code (the US keyboard's where the record has none), the rest as the
+// machine converts it.
 KeyEventResult typed_character(char16_t character, uint8_t scan, PcKey& key) {
     if (character >= 0xD800 && character <= 0xDBFF) return KeyEventResult::none;  // half a pair
     if (character >= 0xDC00 && character <= 0xDFFF) return give(refused_character_key, key);
@@ -78,9 +81,20 @@ KeyEventResult typed_character(char16_t character, uint8_t scan, PcKey& key) {
     return give({static_cast<uint8_t>(character), scan}, key);
 }
 
+bool printable(char16_t character) {
+    return character >= 0x20 && character != 0x7F;
+}
+
 }  // namespace
 
 KeyEventResult pc_key_for_event(const ConsoleKeyEvent& event, PcKey& key) {
+    // Alt with keypad digits: the console composes the code itself and hands
+    // the character over when Alt goes up. The BIOS gives such a code with
+    // scan code 00h.
+    if (!event.key_down && event.virtual_key == vk::menu && event.character != 0) {
+        if (event.character < 0x80) return give({static_cast<uint8_t>(event.character), 0}, key);
+        return typed_character(event.character, 0, key);
+    }
     if (!event.key_down || is_modifier_alone(event.virtual_key)) return KeyEventResult::none;
     uint32_t s = event.control_state;
     KeyModifiers m;
@@ -89,6 +103,10 @@ KeyEventResult pc_key_for_event(const ConsoleKeyEvent& event, PcKey& key) {
     m.alt = (s & (state::left_alt | state::right_alt)) != 0;
     bool grey = (s & state::enhanced) != 0;
     uint16_t v = event.virtual_key;
+    char16_t c = event.character;
+    // A printable character typed without Ctrl and Alt, or with both: AltGr
+    // comes as Ctrl with Alt, from either side.
+    bool types = printable(c) && m.ctrl == m.alt;
 
     if (v >= vk::f1 && v <= vk::f12) {
         auto name = static_cast<NamedKey>(static_cast<int>(NamedKey::f1) + (v - vk::f1));
@@ -103,26 +121,30 @@ KeyEventResult pc_key_for_event(const ConsoleKeyEvent& event, PcKey& key) {
     }
     for (const Special& k : special_keys) {
         if (k.virtual_key != v || k.grey != grey) continue;
+        // A layout's other blank (no-break space) is its character.
+        if (v == vk::space && types && c != u' ') return typed_character(c, event.scan, key);
         return give(special_key(k.name, m), key);
     }
     // Keypad digits with Num Lock; Alt with them composes a code, not a key.
     if (v >= vk::numpad0 && v <= vk::decimal && v != vk::multiply && v != vk::add &&
         v != vk::subtract) {
-        if (m.alt || m.ctrl || event.character == 0) return KeyEventResult::none;
-        return give({static_cast<uint8_t>(event.character), event.scan}, key);
+        if (m.alt || m.ctrl || c == 0) return KeyEventResult::none;
+        return typed_character(c, event.scan, key);
     }
 
-    char16_t c = event.character;
     uint8_t scan = event.scan != 0 ? event.scan : us_scan_for(c);
-    // AltGr is Ctrl with right Alt: the character it makes is typed.
-    bool alt_gr = (s & state::right_alt) != 0 && (s & state::left_ctrl) != 0;
-    if (c != 0 && (alt_gr || (!m.ctrl && !m.alt))) return typed_character(c, scan, key);
+    if (types) return typed_character(c, scan, key);
+    // A character with neither Ctrl nor Alt that is no printable one: a
+    // control code sent as a character (VK_PACKET) is typed as such.
+    if (c != 0 && !m.ctrl && !m.alt) return typed_character(c, scan, key);
     if (m.alt) {
         if (scan >= 0x02 && scan <= 0x0D)
             return give({0x00, static_cast<uint8_t>(scan + 0x76)}, key);
         if (c == 0 && scan == 0) return KeyEventResult::none;
         return give({0x00, scan}, key);
     }
+    // A key that types nothing (a dead key, or no character on this layout).
+    if (!m.ctrl) return KeyEventResult::none;
     // Ctrl: the control code the event carries, or Ctrl-2's 00h.
     if ((c >= 0x01 && c < 0x20) || c == 0x7F) return give({static_cast<uint8_t>(c), scan}, key);
     if (scan == 0x03) return give({0x00, 0x03}, key);

@@ -62,8 +62,9 @@ inline constexpr uint16_t num_lock = 0x90;
 inline constexpr uint16_t scroll = 0x91;
 }  // namespace virtual_keys
 
-// What a key event gives: nothing (key-up, a modifier alone, or Ctrl-Break,
-// which the control handler reports instead) or a PC key.
+// What a key event gives: nothing (key-up, a modifier alone, a key that types
+// nothing, or Ctrl-Break, which the control handler reports instead) or a PC
+// key. Alt's key-up gives the character Alt with keypad digits composed.
 enum class KeyEventResult : uint8_t { none, key };
 
 // The PC key the keyboard BIOS (enhanced functions) would have given for the

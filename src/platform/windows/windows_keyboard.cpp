@@ -1,5 +1,6 @@
 // The keyboard: console input events turned into PC keys. Every wait blocks
 // on the console input handle and the control handler's event.
+#include <algorithm>
 #include <iterator>
 
 #include "platform/host.h"
@@ -10,21 +11,39 @@ namespace vorline {
 
 namespace {
 
-// Keys taken out of the console, not yet given to the program: one event
-// may stand for several (its repeat count).
+// Keys taken out of the console, not yet given to the program. Records are
+// turned into keys only while there is room for them: the rest wait, in the
+// console's own input or in the last block read from it, however many are
+// pasted at once.
 struct Keyboard {
     PcKey keys[256];
     size_t first = 0;
     size_t count = 0;
+    // One record may stand for several keys (its repeat count): those that
+    // found no room yet.
+    PcKey held{};
+    unsigned held_count = 0;
+    // The last block of records read, from next on not yet turned into keys.
+    INPUT_RECORD records[64];
+    DWORD next = 0;
+    DWORD got = 0;
 };
 
 Keyboard keyboard;
 
+size_t room() {
+    return std::size(keyboard.keys) - keyboard.count;
+}
+
 void queue_key(PcKey key) {
     Keyboard& k = keyboard;
-    if (k.count == std::size(k.keys)) return;  // as the BIOS buffer, full is full
     k.keys[(k.first + k.count) % std::size(k.keys)] = key;
     ++k.count;
+}
+
+void queue_held() {
+    Keyboard& k = keyboard;
+    for (; k.held_count > 0 && room() > 0; --k.held_count) queue_key(k.held);
 }
 
 PcKey take_key() {
@@ -32,6 +51,7 @@ PcKey take_key() {
     PcKey key = k.keys[k.first];
     k.first = (k.first + 1) % std::size(k.keys);
     --k.count;
+    queue_held();
     return key;
 }
 
@@ -45,31 +65,43 @@ ConsoleKeyEvent key_event_of(const KEY_EVENT_RECORD& record) {
     return event;
 }
 
-// Takes what the console holds without waiting; false when it has gone.
-bool read_events() {
-    DWORD waiting = 0;
-    if (!GetNumberOfConsoleInputEvents(windows_console.keyboard, &waiting)) return false;
-    INPUT_RECORD records[64];
-    while (waiting > 0) {
-        DWORD got = 0;
-        DWORD want = waiting < std::size(records) ? waiting : std::size(records);
-        if (!ReadConsoleInputW(windows_console.keyboard, records, want, &got)) return false;
-        if (got == 0) break;
-        waiting = waiting > got ? waiting - got : 0;
-        for (DWORD i = 0; i < got; ++i) {
-            const INPUT_RECORD& r = records[i];
-            if (r.EventType == WINDOW_BUFFER_SIZE_EVENT) {
-                draw_note_resize();
-            } else if (r.EventType == KEY_EVENT) {
-                PcKey key;
-                if (pc_key_for_event(key_event_of(r.Event.KeyEvent), key) == KeyEventResult::key) {
-                    WORD repeat = r.Event.KeyEvent.wRepeatCount;
-                    for (WORD n = 0; n < (repeat == 0 ? 1 : repeat); ++n) queue_key(key);
-                }
-            }
+// keys: queue what the records give; discard: take every record waiting and
+// drop its keys (a resize among them is still noted).
+enum class Take : uint8_t { keys, discard };
+
+void take_record(const INPUT_RECORD& r, Take take) {
+    if (r.EventType == WINDOW_BUFFER_SIZE_EVENT) {
+        draw_note_resize();
+    } else if (r.EventType == KEY_EVENT && take == Take::keys) {
+        PcKey key;
+        if (pc_key_for_event(key_event_of(r.Event.KeyEvent), key) == KeyEventResult::key) {
+            WORD repeat = r.Event.KeyEvent.wRepeatCount;
+            keyboard.held = key;
+            keyboard.held_count = repeat == 0 ? 1 : repeat;
+            queue_held();
         }
     }
-    return true;
+}
+
+// Takes what the console holds without waiting, as far as there is room;
+// false when the console has gone.
+bool read_events(Take take = Take::keys) {
+    Keyboard& k = keyboard;
+    queue_held();
+    for (;;) {
+        while (k.next < k.got && k.held_count == 0 && (take == Take::discard || room() > 0)) {
+            take_record(k.records[k.next++], take);
+        }
+        if (k.next < k.got || k.held_count > 0) return true;  // no room left
+        DWORD waiting = 0;
+        if (!GetNumberOfConsoleInputEvents(windows_console.keyboard, &waiting)) return false;
+        if (waiting == 0) return true;
+        k.next = 0;
+        k.got = 0;
+        DWORD want = std::min<DWORD>(waiting, std::size(k.records));
+        if (!ReadConsoleInputW(windows_console.keyboard, k.records, want, &k.got)) return false;
+        if (k.got == 0) return true;
+    }
 }
 
 }  // namespace
@@ -99,23 +131,22 @@ PcKey host_read_key() {
         control_act();
         screen_present();
         if (control_break_pending(true)) return {0, 0};
+        // Records already read may still hold keys the console no longer does.
+        if (keyboard.count == 0 && !read_events()) console_lost();
         if (keyboard.count > 0) return take_key();
         HANDLE handles[2] = {windows_console.keyboard, control_wake_event()};
         DWORD woke = WaitForMultipleObjects(2, handles, FALSE, INFINITE);
-        if (woke == WAIT_OBJECT_0) {
-            if (!read_events()) console_lost();
-        } else if (woke != WAIT_OBJECT_0 + 1) {
-            console_lost();
-        }
+        if (woke != WAIT_OBJECT_0 && woke != WAIT_OBJECT_0 + 1) console_lost();
     }
 }
 
 void host_flush_keys() {
     // The console's events are read, not thrown away: a resize among them is
     // noted. Only the keys go.
-    if (windows_console.keyboard != nullptr) read_events();
     keyboard.first = 0;
     keyboard.count = 0;
+    keyboard.held_count = 0;
+    if (windows_console.keyboard != nullptr) read_events(Take::discard);
     control_break_pending(true);
 }
 

@@ -196,6 +196,27 @@ const std::vector<Row>& rows() {
         {"keypad 9", ESC "Oy", {{0x39, 0x49}}},
         {"keypad Enter", ESC "OM", {{0x0D, 0x1C}}},
         {"keypad +", ESC "Ok", {{0x2B, 0x4E}}},
+        {"keypad *", ESC "Oj", {{0x2A, 0x37}}},
+        {"keypad -", ESC "Om", {{0x2D, 0x4A}}},
+        {"keypad .", ESC "On", {{0x2E, 0x53}}},
+        {"keypad /", ESC "Oo", {{0x2F, 0x35}}},
+        {"keypad 5, SS3 E", ESC "OE", {{0x00, 0x4C}}},
+        {"F1, SS3", ESC "OP", {{0x00, 0x3B}}},
+        {"F4, SS3", ESC "OS", {{0x00, 0x3E}}},
+
+        // st in its normal keypad mode: editing functions for editing keys.
+        {"Ins, st", ESC "[4h", {{0x00, 0x52}}},
+        {"Shift-Ins, st", ESC "[4l", {{0x00, 0x52}}},
+        {"Ctrl-Ins, st", ESC "[L", {{0x00, 0x92}}},
+        {"Del, st", ESC "[P", {{0x00, 0x53}}},
+        {"Shift-Del, st", ESC "[2K", {{0x00, 0x53}}},
+        {"Ctrl-End, st", ESC "[J", {{0x00, 0x75}}},
+        {"Shift-End, st", ESC "[K", {{0x00, 0x4F}}},
+        {"Shift-Home, st", ESC "[2J", {{0x00, 0x47}}},
+        {"Shift-F1 with a modifier is no Del", ESC "[1;2P", {{0x00, 0x54}}},
+        // st in application mode (smkx): the xterm forms above.
+        {"Ins, st application mode", ESC "[2~", {{0x00, 0x52}}},
+        {"Ctrl-End, st application mode", ESC "[1;5F", {{0x00, 0x75}}},
 
         // Control characters.
         {"Ctrl-Space", "\0"s, {{0x00, 0x03}}},

@@ -140,7 +140,7 @@ struct RendererTest : ::testing::Test {
     }
     std::string end() {
         std::string bytes;
-        render_end(renderer, text_screen, false, bytes);
+        render_end(renderer, text_screen, {}, bytes);
         emulator_feed(emulator, bytes);
         return bytes;
     }
@@ -313,7 +313,7 @@ TEST_F(RendererTest, AWideGlyphIsFollowedByAFreshPosition) {
 
 // What is left of the bytes once the renderer's own sequences are taken out.
 std::string without_sequences(const std::string& bytes) {
-    static const std::regex sequence("\x1b\\[[0-9;?]*[ ]?[@-~]");
+    static const std::regex sequence("\x1b(\\[[0-9;?]*[ ]?[@-~]|[=>])");
     return std::regex_replace(bytes, sequence, "");
 }
 
@@ -642,7 +642,7 @@ TEST_F(RendererTest, EndGivesTheTerminalBackWithTheCursorBelowTheResults) {
     screen_set_cursor_shape(CursorShape::underline);
     frame();
     std::string bytes = end();
-    EXPECT_EQ(bytes, "\x1b[0m\x1b[r\x1b[9H\x1b[0 q\x1b[?25h\x1b[?7h");
+    EXPECT_EQ(bytes, "\x1b[0m\x1b[r\x1b[9H\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1l\x1b>");
     EXPECT_TRUE(emulator.cursor_visible);
     VTermPos cursor = emulator_cursor(emulator);
     EXPECT_EQ(cursor.row, 8);

@@ -5,11 +5,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "platform/machine/pc_keyboard.h"
+#include "platform/windows/windows_key_events.h"
 #include "pty_terminal.h"
 
 namespace vorline::e2e {
@@ -28,6 +31,15 @@ std::string from_environment(const char* name, std::string fallback) {
 
 std::string windows_exe() {
     return from_environment("VORLINE_WINDOWS_EXE", VORLINE_WINDOWS_EXE);
+}
+
+// The driver that writes key records into Wine's console, built beside
+// vorline.exe.
+std::string key_driver() {
+    std::string exe = windows_exe();
+    return from_environment(
+        "VORLINE_KEY_DRIVER",
+        exe.substr(0, exe.find_last_of('/') + 1) + "tests/platform/windows/vorline_key_driver.exe");
 }
 
 int column_behind(std::string_view prompt) {
@@ -59,6 +71,14 @@ class WindowsConsole : public ::testing::Test {
         PtyOptions options;
         options.argv = {from_environment("VORLINE_WINE", "/usr/lib/wine/wine64"), exe};
         options.env = {"WINEPREFIX=" + from_environment("WINEPREFIX", prefix), "WINEDEBUG=-all"};
+        return options;
+    }
+
+    // vorline.exe started by the key driver, which writes the records of
+    // this file (a path on Wine's drive Z:, the root) into the console.
+    static PtyOptions driven_options(const std::string& records_path) {
+        PtyOptions options = wine_options();
+        options.argv = {options.argv[0], key_driver(), "Z:" + records_path, windows_exe()};
         return options;
     }
 
@@ -140,6 +160,20 @@ TEST_F(WindowsConsole, AStartsOverOnAClearedScreen) {
     PTY_ASSERT(t, pty_wait_prompt(t, 1, wis_prompt));
     PTY_ASSERT(t, pty_settle(t));
     pty_expect_screen(t, {"Input your wis: "});
+}
+
+// An argument outside ASCII reported on the console as typed, not as the
+// bytes of the ANSI code page.
+TEST_F(WindowsConsole, AnArgumentIsReportedOnTheConsoleAsTyped) {
+    PtyOptions options = wine_options();
+    options.argv.push_back("\xC3\xA9\xE2\x82\xAC");  // e acute, euro sign
+    PtyTerminal t;
+    ASSERT_TRUE(pty_start(t, options)) << t.error;
+    PTY_ASSERT(t, pty_wait_exit(t, wine_timeout_ms));
+    PTY_ASSERT(t, pty_settle(t));
+    PTY_EXPECT_EQ(t, t.exit_status->code, 2);
+    PTY_EXPECT_EQ(t, pty_row(t, 1), "vorline: unrecognized option '\xC3\xA9\xE2\x82\xAC'");
+    PTY_EXPECT_EQ(t, pty_row(t, 2), "Try 'vorline --help' for more information.");
 }
 
 using Step = std::variant<std::string, Key>;
@@ -303,6 +337,230 @@ TEST_F(WindowsConsole, WindowSizesGiveTheLinuxScreen) {
         std::vector<std::string> on_linux = screen_after_a_pass(linux_options, size);
         std::vector<std::string> on_windows = screen_after_a_pass(wine_options(), size);
         EXPECT_EQ(on_windows, on_linux);
+    }
+}
+
+// Windows shorter than the screen show the rows that hold the cursor, and
+// the key row apart while it shows labels, as the Linux program shows them.
+TEST_F(WindowsConsole, ShortWindowsFollowTheCursorAsOnLinux) {
+    auto screen_after = [](PtyOptions options, int rows, bool key_row) {
+        options.rows = rows;
+        PtyTerminal t;
+        EXPECT_TRUE(pty_start(t, options)) << t.error;
+        EXPECT_TRUE(pty_wait_text(t, "Input your wis:", wine_timeout_ms)) << pty_dump(t);
+        EXPECT_TRUE(wait_for_keys_taken(t)) << pty_dump(t);
+        pty_type(t, "25\r0\rx\ry\rz\rhello");
+        if (key_row) pty_ctrl(t, 't');
+        EXPECT_TRUE(pty_wait_until(t, [](PtyTerminal& x) {
+            return pty_find(x, "again: hello").row > 0;
+        })) << pty_dump(t);
+        return settled_screen(t);
+    };
+    PtyOptions linux_options;
+    linux_options.argv = {VORLINE_BINARY};
+    for (int rows : {16, 24, 25, 43}) {
+        for (bool key_row : {false, true}) {
+            SCOPED_TRACE(std::to_string(rows) + " rows" + (key_row ? ", the key row" : ""));
+            std::vector<std::string> on_linux = screen_after(linux_options, rows, key_row);
+            std::vector<std::string> on_windows = screen_after(wine_options(), rows, key_row);
+            EXPECT_EQ(on_windows, on_linux);
+        }
+    }
+}
+
+namespace ks = console_key_state;
+namespace vk = virtual_keys;
+
+// Key records as a layout sends them, for the key driver: each key down and
+// up, the modifiers as keys of their own.
+class Records {
+  public:
+    Records& wait(std::string_view text) {
+        lines_ += "wait " + std::string(text) + "\n";
+        return *this;
+    }
+    Records& record(bool down, uint16_t virtual_key, uint8_t scan, char16_t character,
+                    uint32_t state, int repeat = 1) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%c %x %x %x %x %x\n", down ? 'd' : 'u', virtual_key, scan,
+                      static_cast<unsigned>(character), state, static_cast<unsigned>(repeat));
+        lines_ += line;
+        return *this;
+    }
+    Records& key(uint16_t virtual_key, uint8_t scan, char16_t character, uint32_t state = 0) {
+        record(true, virtual_key, scan, character, state);
+        return record(false, virtual_key, scan, character, state);
+    }
+    // The US keyboard's records for ASCII text, Shift pressed where the
+    // character needs it.
+    Records& us(std::string_view text) {
+        for (char c : text) {
+            auto byte = static_cast<uint8_t>(c);
+            if (c == '\r') {
+                key(vk::enter, 0x1C, u'\r');
+                continue;
+            }
+            bool shifted =
+                (c >= 'A' && c <= 'Z') ||
+                std::string_view("!@#$%^&*()_+{}|:\"<>?~").find(c) != std::string_view::npos;
+            uint16_t virtual_key = c >= 'a' && c <= 'z' ? static_cast<uint16_t>(c - 'a' + 'A')
+                                   : (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' '
+                                       ? static_cast<uint16_t>(c)
+                                   : c == ','             ? 0xBC
+                                   : c == '+' || c == '=' ? 0xBB
+                                   : c == '-'             ? 0xBD
+                                   : c == '.'             ? 0xBE
+                                                          : 0;
+            if (shifted) record(true, vk::shift, 0x2A, 0, ks::shift);
+            key(virtual_key, ascii_scan_code(byte), static_cast<char16_t>(byte),
+                shifted ? ks::shift : 0);
+            if (shifted) record(false, vk::shift, 0x2A, 0, 0);
+        }
+        return *this;
+    }
+    // Alt held while keypad digits are typed with Num Lock on: the console
+    // hands the character it composed over on Alt's key-up.
+    Records& alt_code(std::string_view digits, char16_t composed) {
+        const uint8_t keypad_scans[10] = {0x52, 0x4F, 0x50, 0x51, 0x4B,
+                                          0x4C, 0x4D, 0x47, 0x48, 0x49};
+        uint32_t held = ks::left_alt | ks::num_lock;
+        record(true, vk::menu, 0x38, 0, held);
+        for (char d : digits) {
+            int digit = d - '0';
+            key(static_cast<uint16_t>(vk::numpad0 + digit), keypad_scans[digit], 0, held);
+        }
+        return record(false, vk::menu, 0x38, composed, ks::num_lock);
+    }
+    // AltGr as Windows layouts send it: Ctrl and Alt go down first.
+    Records& alt_gr(uint16_t virtual_key, uint8_t scan, char16_t character, uint32_t ctrl,
+                    uint32_t alt) {
+        uint32_t both = ctrl | alt;
+        record(true, vk::control, 0x1D, 0, ctrl);
+        record(true, vk::menu, 0x38, 0, both | (alt == ks::right_alt ? ks::enhanced : 0));
+        key(virtual_key, scan, character, both);
+        record(false, vk::menu, 0x38, 0, ctrl);
+        return record(false, vk::control, 0x1D, 0, 0);
+    }
+    const std::string& lines() const { return lines_; }
+
+  private:
+    std::string lines_;
+};
+
+// The Linux program given bytes, then vorline.exe given records that type
+// the same: the settled screens of both, the same size.
+struct SideBySide {
+    std::vector<std::string> on_linux;
+    std::vector<std::string> on_windows;
+};
+
+class WindowsKeyRecords : public WindowsConsole {
+  protected:
+    void SetUp() override {
+        WindowsConsole::SetUp();
+        if (IsSkipped()) return;
+        if (access(key_driver().c_str(), R_OK) != 0)
+            GTEST_SKIP() << key_driver() << " is not there";
+    }
+
+    SideBySide side_by_side(std::string_view bytes, const Records& records, int rows = 25) {
+        SideBySide result;
+        {
+            PtyOptions options;
+            options.argv = {VORLINE_BINARY};
+            options.rows = rows;
+            PtyTerminal t;
+            EXPECT_TRUE(pty_start(t, options)) << t.error;
+            EXPECT_TRUE(pty_wait_prompt(t, 1, wis_prompt)) << pty_dump(t);
+            pty_type(t, bytes);
+            result.on_linux = settled_screen(t);
+        }
+        ScratchFile file;
+        EXPECT_TRUE(scratch_file_create(file, records.lines()));
+        PtyOptions options = driven_options(file.path);
+        options.rows = rows;
+        PtyTerminal t;
+        EXPECT_TRUE(pty_start(t, options)) << t.error;
+        // The records are all written at once: the screen comes to its end.
+        bool same = pty_wait_until(
+            t, [&](PtyTerminal& x) { return settled_screen(x) == result.on_linux; },
+            wine_timeout_ms);
+        result.on_windows = settled_screen(t);
+        if (!same) ADD_FAILURE() << pty_dump(t) << "records sent:\n" << records.lines();
+        return result;
+    }
+};
+
+// The characters of other layouts, Alt codes, a dead key, VK_PACKET and
+// records without a character, each entered as a line: what the Linux
+// program makes of the same characters in UTF-8.
+TEST_F(WindowsKeyRecords, LayoutsEnterWhatLinuxEntersOfTheSameCharacters) {
+    Records r;
+    r.wait(wis_prompt);
+    std::string bytes;
+    // US.
+    r.us("Hello, 1+2\r");
+    bytes += "Hello, 1+2\r";
+    // French: a in the US Q's place, & unshifted on the 1 key, e acute on 2.
+    r.key('A', 0x10, u'a').key('1', 0x02, u'&');
+    r.record(true, vk::shift, 0x2A, 0, ks::shift).key('1', 0x02, u'1', ks::shift);
+    r.record(false, vk::shift, 0x2A, 0, 0).key('2', 0x03, u'\u00E9').us("\r");
+    bytes += "a&1\xC3\xA9\r";
+    // A dead circumflex, then e, then the circumflex alone by Space.
+    r.key(0xDD, 0x1A, 0).key('E', 0x12, u'\u00EA');
+    r.key(0xDD, 0x1A, 0).key(vk::space, 0x39, u'^').us("\r");
+    bytes += "\xC3\xAA^\r";
+    // German AltGr in its three Ctrl with Alt forms, the euro sign without
+    // a code, AltGr-8's bracket.
+    r.alt_gr('Q', 0x10, u'@', ks::left_ctrl, ks::right_alt);
+    r.alt_gr('Q', 0x10, u'@', ks::left_ctrl, ks::left_alt);
+    r.alt_gr('Q', 0x10, u'@', ks::right_ctrl, ks::right_alt);
+    r.alt_gr('E', 0x12, u'\u20AC', ks::left_ctrl, ks::right_alt);
+    r.alt_gr('8', 0x09, u'[', ks::left_ctrl, ks::right_alt).us("\r");
+    bytes += "@@@\xE2\x82\xAC[\r";
+    // Alt codes: 65 in ASCII, 130 in the console's code page, 0233 in the
+    // Windows one; the console gives each as its Unicode character.
+    r.alt_code("65", u'A').alt_code("130", u'\u00E9').alt_code("0233", u'\u00E9').us("\r");
+    bytes += "A\xC3\xA9\xC3\xA9\r";
+    // VK_PACKET: characters without a key, the no-break space among them.
+    for (char16_t c : {u'x', u'\u00DF', u'\u00A0', u'y'}) r.key(0xE7, 0, c);
+    r.us("\r");
+    bytes += "x\xC3\x9F\xC2\xA0y\r";
+    // Records without a character enter nothing.
+    r.key('A', 0x1E, 0).key('5', 0x06, 0).us("z\r");
+    bytes += "z\r";
+    // Keypad characters outside ASCII without a code, then a digit.
+    uint32_t num = ks::num_lock;
+    r.us("k").key(vk::decimal, 0x53, u'\u066B', num).key(0x61, 0x4F, u'\u00B9', num);
+    r.key(0x67, 0x47, u'7', num).us("\r");
+    bytes +=
+        "k\xD9\xAB\xC2\xB9"
+        "7\r";
+    // The no-break space from the Space key, as from VK_PACKET.
+    r.us("a").key(vk::space, 0x39, u'\u00A0').us("b\r");
+    bytes +=
+        "a\xC2\xA0"
+        "b\r";
+    // Tall enough for every line and its answer.
+    SideBySide s = side_by_side(bytes, r, 43);
+    EXPECT_EQ(s.on_linux[0], "Input your wis: Hello, 1+2");
+    EXPECT_EQ(s.on_windows, s.on_linux);
+}
+
+// A paste of several hundred records, a key repeated past the host's room
+// among them: nothing is lost, in windows of each height.
+TEST_F(WindowsKeyRecords, APasteOfHundredsOfRecordsLosesNothing) {
+    std::string text;
+    for (int n = 1; n <= 100; ++n) text += std::to_string(n) + "\r";
+    text += "0\r";
+    Records r;
+    r.wait(wis_prompt).us(text);
+    r.record(true, 'X', 0x2D, u'x', 0, 300).record(false, 'X', 0x2D, u'x', 0).us("\r");
+    std::string bytes = text + std::string(300, 'x') + "\r";
+    for (int rows : {16, 25, 43}) {
+        SCOPED_TRACE(std::to_string(rows) + " rows");
+        SideBySide s = side_by_side(bytes, r, rows);
+        EXPECT_EQ(s.on_windows, s.on_linux);
     }
 }
 

@@ -4,8 +4,10 @@
 // written into the console's input and read back through the host.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/host.h"
 #include "platform/machine/text_screen.h"
@@ -53,8 +55,11 @@ class WindowsConsoleHost : public ::testing::Test {
         if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
     }
     void send(std::initializer_list<INPUT_RECORD> records) {
+        send(std::vector<INPUT_RECORD>(records));
+    }
+    void send(const std::vector<INPUT_RECORD>& records) {
         DWORD written = 0;
-        ASSERT_TRUE(WriteConsoleInputW(input, records.begin(), static_cast<DWORD>(records.size()),
+        ASSERT_TRUE(WriteConsoleInputW(input, records.data(), static_cast<DWORD>(records.size()),
                                        &written));
         ASSERT_EQ(written, records.size());
     }
@@ -88,6 +93,51 @@ TEST_F(WindowsConsoleHost, KeyEventsBecomePcKeysInOrder) {
         EXPECT_EQ(hex(host_read_key()), hex(expected));
     }
     EXPECT_FALSE(host_key_waiting());
+}
+
+// A paste: far more records than the host has room for keys, and a held
+// key whose repeat count alone overflows it.
+struct Burst {
+    std::vector<INPUT_RECORD> records;
+    std::vector<PcKey> keys;
+};
+Burst burst() {
+    Burst b;
+    for (int i = 0; i < 400; ++i) {
+        int digit = i % 10;
+        auto scan = static_cast<uint8_t>(digit == 0 ? 0x0B : 0x01 + digit);
+        auto character = static_cast<wchar_t>(L'0' + digit);
+        b.records.push_back(key(true, static_cast<WORD>('0' + digit), scan, character, 0));
+        b.records.push_back(key(false, static_cast<WORD>('0' + digit), scan, character, 0));
+        b.keys.push_back({static_cast<uint8_t>('0' + digit), scan});
+    }
+    b.records.push_back(key(true, 'X', 0x2D, L'x', 0, 300));
+    b.keys.insert(b.keys.end(), 300, PcKey{'x', 0x2D});
+    b.records.push_back(key(true, VK_RETURN, 0x1C, L'\r', 0));
+    b.keys.push_back({0x0D, 0x1C});
+    return b;
+}
+
+TEST_F(WindowsConsoleHost, ABurstOfRecordsLosesNoKey) {
+    Burst b = burst();
+    send(b.records);
+    for (size_t i = 0; i < b.keys.size(); ++i) {
+        // Now and then only: the read alone must find what is left too.
+        if (i % 3 == 0) {
+            ASSERT_TRUE(host_key_waiting()) << "key " << i << " of " << b.keys.size();
+        }
+        ASSERT_EQ(hex(host_read_key()), hex(b.keys[i])) << "key " << i;
+    }
+    EXPECT_FALSE(host_key_waiting());
+}
+
+TEST_F(WindowsConsoleHost, AFlushDropsTheWholeBurst) {
+    send(burst().records);
+    ASSERT_TRUE(host_key_waiting());
+    host_flush_keys();
+    EXPECT_FALSE(host_key_waiting());
+    send({key(true, 'A', 0x1E, L'a', 0)});
+    EXPECT_EQ(hex(host_read_key()), "61 1E");
 }
 
 TEST_F(WindowsConsoleHost, ABreakEndsTheWaitForAKey) {

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "console/entry_keys.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/windows/windows_arguments.h"
 #include "platform/windows/windows_cells.h"
 #include "platform/windows/windows_error_kinds.h"
 #include "platform/windows/windows_key_events.h"
@@ -130,6 +133,68 @@ const KeyCase key_cases[] = {
     {"Ctrl-Break: the control handler's", {true, 0x03, 0x46, 0x03, ctrl | grey}, false, {}},
 };
 
+constexpr uint32_t num_lock = st::num_lock;
+
+// What other layouts send: the record carries the layout's character, the
+// scan code of the key pressed and the modifiers held.
+const KeyCase layout_cases[] = {
+    // French: the key in the US Q's place types a, the 1 key & and Shift 1.
+    {"AZERTY a", {true, 'A', 0x10, u'a', 0}, true, {0x61, 0x10}},
+    {"AZERTY &", {true, '1', 0x02, u'&', 0}, true, {0x26, 0x02}},
+    {"AZERTY Shift-1", {true, '1', 0x02, u'1', shift}, true, {0x31, 0x02}},
+    {"AZERTY e acute", {true, '2', 0x03, u'\u00E9', 0}, true, {0x82, 0x00}},
+    {"AZERTY Ctrl-A", {true, 'A', 0x10, 0x01, ctrl}, true, {0x01, 0x10}},
+    {"dead circumflex", {true, 0xDD, 0x1A, 0, 0}, false, {}},
+    {"e after the dead key", {true, 'E', 0x12, u'\u00EA', 0}, true, {0x88, 0x00}},
+    // German: AltGr as Ctrl with Alt in each of its forms.
+    {"AltGr-Q as left Ctrl, right Alt",
+     {true, 'Q', 0x10, u'@', ctrl | st::right_alt},
+     true,
+     {0x40, 0x10}},
+    {"AltGr-Q as left Ctrl, left Alt", {true, 'Q', 0x10, u'@', ctrl | alt}, true, {0x40, 0x10}},
+    {"AltGr-Q as right Ctrl, right Alt",
+     {true, 'Q', 0x10, u'@', st::right_ctrl | st::right_alt},
+     true,
+     {0x40, 0x10}},
+    {"AltGr-8 bracket", {true, '8', 0x09, u'[', ctrl | alt}, true, {0x5B, 0x09}},
+    {"AltGr-M micro sign", {true, 'M', 0x32, u'\u00B5', alt_gr}, true, {0xE6, 0x00}},
+    {"AltGr-E euro, no code",
+     {true, 'E', 0x12, u'\u20AC', ctrl | alt},
+     true,
+     refused_character_key},
+    {"Ctrl-Alt-Q typing nothing: Alt wins", {true, 'Q', 0x10, 0, ctrl | alt}, true, {0x00, 0x10}},
+    {"German y in the US Z's place", {true, 'Y', 0x2C, u'y', 0}, true, {0x79, 0x2C}},
+    {"German keypad comma", {true, 0x6E, 0x53, u',', num_lock}, true, {0x2C, 0x53}},
+    // Alt with keypad digits: nothing while they go down, the character on
+    // Alt's key-up as the console composed it.
+    {"Alt keypad 6 with Num Lock", {true, 0x66, 0x4D, 0, alt | num_lock}, false, {}},
+    {"Alt keypad 6 without Num Lock", {true, 0x27, 0x4D, 0, alt}, false, {}},
+    {"Alt keypad 6 up", {false, 0x66, 0x4D, 0, alt | num_lock}, false, {}},
+    {"Alt up after 6 5", {false, 0x12, 0x38, u'A', num_lock}, true, {0x41, 0x00}},
+    {"Alt up after 1 3 0", {false, 0x12, 0x38, u'\u00E9', num_lock}, true, {0x82, 0x00}},
+    {"Alt up after 0 1 2 8: euro", {false, 0x12, 0x38, u'\u20AC', 0}, true, refused_character_key},
+    {"Alt up after 1: the smiling face", {false, 0x12, 0x38, u'\u263A', 0}, true, {0x01, 0x00}},
+    {"Alt up alone", {false, 0x12, 0x38, 0, 0}, false, {}},
+    // Records without a character.
+    {"a letter without character or Ctrl", {true, 'A', 0x1E, 0, 0}, false, {}},
+    {"Shift letter without character", {true, 'A', 0x1E, 0, shift}, false, {}},
+    {"a digit without character", {true, '5', 0x06, 0, 0}, false, {}},
+    // Keypad characters beyond ASCII, and the other blank.
+    {"keypad Arabic decimal separator",
+     {true, 0x6E, 0x53, u'\u066B', num_lock},
+     true,
+     refused_character_key},
+    {"keypad superscript one",
+     {true, 0x61, 0x4F, u'\u00B9', num_lock},
+     true,
+     refused_character_key},
+    {"keypad a character with a code", {true, 0x6E, 0x53, u'\u00B7', num_lock}, true, {0xFA, 0x00}},
+    {"no-break space from Space", {true, 0x20, 0x39, u'\u00A0', 0}, true, {0xFF, 0x00}},
+    {"no-break space from AltGr-Space", {true, 0x20, 0x39, u'\u00A0', alt_gr}, true, {0xFF, 0x00}},
+    {"no-break space as VK_PACKET", {true, 0xE7, 0, u'\u00A0', 0}, true, {0xFF, 0x00}},
+    {"Ctrl-Space", {true, 0x20, 0x39, u' ', ctrl}, true, {0x20, 0x39}},
+};
+
 TEST(WindowsKeyEvents, TypedCharactersAsOnEveryHost) {
     for (const TypedCharacter& c : typed_characters) {
         SCOPED_TRACE(c.name);
@@ -143,16 +208,24 @@ TEST(WindowsKeyEvents, TypedCharactersAsOnEveryHost) {
     }
 }
 
-TEST(WindowsKeyEvents, EachKeyGivesThePcKeyOfTheBios) {
-    for (const KeyCase& c : key_cases) {
-        SCOPED_TRACE(c.name);
+void expect_keys(const KeyCase* first, const KeyCase* last) {
+    for (const KeyCase* c = first; c != last; ++c) {
+        SCOPED_TRACE(c->name);
         PcKey key{0xAA, 0xAA};
-        bool gives = pc_key_for_event(c.event, key) == KeyEventResult::key;
-        EXPECT_EQ(gives, c.gives_key);
-        if (c.gives_key && gives) {
-            EXPECT_EQ(hex(key), hex(c.key));
+        bool gives = pc_key_for_event(c->event, key) == KeyEventResult::key;
+        EXPECT_EQ(gives, c->gives_key);
+        if (c->gives_key && gives) {
+            EXPECT_EQ(hex(key), hex(c->key));
         }
     }
+}
+
+TEST(WindowsKeyEvents, EachKeyGivesThePcKeyOfTheBios) {
+    expect_keys(std::begin(key_cases), std::end(key_cases));
+}
+
+TEST(WindowsKeyEvents, OtherLayoutsAltCodesAndRecordsWithoutACharacter) {
+    expect_keys(std::begin(layout_cases), std::end(layout_cases));
 }
 
 // What line entry makes of the keys: the grey keys' E0h must reach the same
@@ -340,6 +413,46 @@ TEST(WindowsText, EnvironmentTextsBecomeCodePageBytes) {
         {u"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(cp437_from_utf16(c.text), c.bytes);
+}
+
+// The wide command line split as the C runtime splits it, each argument as
+// the user typed it.
+TEST(WindowsCommandLine, ArgumentsAsTyped) {
+    struct Case {
+        std::u16string line;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        {u"vorline.exe", {}},
+        {u"vorline.exe --help", {"--help"}},
+        {u"vorline.exe  \t--help  x ", {"--help", "x"}},
+        {u"\"C:\\Program Files\\vorline.exe\" --version", {"--version"}},
+        {u"C:\\vorline\\vorline.exe \u00E9\u20AC", {"\xC3\xA9\xE2\x82\xAC"}},
+        {u"vorline.exe \"a b\" c", {"a b", "c"}},
+        {u"vorline.exe a\"b c\"d", {"ab cd"}},
+        {u"vorline.exe \"\"", {""}},
+        {u"vorline.exe a\\\\b", {"a\\\\b"}},        // backslashes alone stay
+        {u"vorline.exe a\\\"b", {"a\"b"}},          // \" is a quote
+        {u"vorline.exe a\\\\\"b c\"", {"a\\b c"}},  // \\" is \ and a quote that acts
+        {u"vorline.exe \"a\"\"b\"", {"a\"b"}},      // "" inside quotes
+        {u"vorline.exe \U0001F600", {"\xF0\x9F\x98\x80"}},
+        // Half a pair: bytes no UTF-8 reader takes, so a report escapes them.
+        {std::u16string(u"vorline.exe ") + char16_t{0xD83D}, {"\xED\xA0\xBD"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.line.begin(), c.line.end()));
+        EXPECT_EQ(arguments_of_command_line(c.line), c.arguments);
+    }
+}
+
+TEST(WindowsCommandLine, TextsToTheConsoleAsWideCharacters) {
+    EXPECT_EQ(utf16_from_utf8("vorline: '\xC3\xA9\xE2\x82\xAC'\n"), u"vorline: '\u00E9\u20AC'\n");
+    EXPECT_EQ(utf16_from_utf8("\xF0\x9F\x98\x80"), u"\U0001F600");
+    EXPECT_EQ(utf16_from_utf8("a\xFF"
+                              "b"),
+              u"a\uFFFD"
+              "b");
+    EXPECT_EQ(utf8_from_utf16(u"\u00E9\U0001F600"), "\xC3\xA9\xF0\x9F\x98\x80");
 }
 
 }  // namespace

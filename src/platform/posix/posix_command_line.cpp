@@ -1,0 +1,27 @@
+// The command line on a POSIX system: its arguments are the user's bytes
+// already, and standard output and error take UTF-8 as it is.
+#include <cstdio>
+
+#include "platform/host.h"
+
+namespace vorline {
+
+std::vector<std::string> host_arguments(int argc, const char* const* argv) {
+    return {argv + (argc > 0 ? 1 : 0), argv + argc};
+}
+
+std::string_view host_help_ending() {
+    return "Also 1 when the terminal's settings cannot be put back. SIGTERM, SIGHUP,\n"
+           "SIGPIPE and every other signal that ends a process end the program by\n"
+           "that signal, the terminal put back first.\n"
+           "\n"
+           "The manual: man vorline\n";
+}
+
+bool host_write_text(int handle, std::string_view text) {
+    FILE* stream = handle == 2 ? stderr : stdout;
+    bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+    return std::fflush(stream) == 0 && written;
+}
+
+}  // namespace vorline

@@ -1,0 +1,28 @@
+// The questions put to a terminal at start, and its replies picked out of
+// what it sends meanwhile: the rest is typing, kept in order for the key
+// decoder.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace vorline {
+
+// DECRQSS for the cursor style (DECSCUSR), then the primary device
+// attributes, which every terminal answers: that reply ends the wait.
+inline constexpr std::string_view cursor_style_question =
+    "\x1bP$q q\x1b\\"
+    "\x1b[c";
+
+struct TerminalReplies {
+    int cursor_style = -1;         // the DECSCUSR style reported; -1: none
+    bool attributes_came = false;  // the last reply is in: nothing more to wait for
+};
+
+// Takes the complete replies out of bytes[0, count) and closes the gaps;
+// returns how many bytes are left. held: how many of those, at the end, may
+// begin a reply and need more bytes to tell.
+size_t terminal_replies_take(TerminalReplies& replies, uint8_t* bytes, size_t count, size_t& held);
+
+}  // namespace vorline

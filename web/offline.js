@@ -1,0 +1,58 @@
+// The installed page and the page with the network absent: registers the
+// service worker (service-worker.js) once the first prompt is up, says when a
+// new version of the site is ready, and has the next restart load it rather
+// than change the page under a running program. Where registration fails (no
+// service workers, an origin that is not secure) the page runs as ever.
+'use strict';
+
+(() => {
+  const workers = navigator.serviceWorker;
+  if (!workers) return;
+  const screen = document.getElementById('screen');
+  const notice = document.getElementById('update');
+  let waiting = null;  // the new version's worker, installed and waiting
+  let takingOver = false;
+
+  function ready(worker) {
+    waiting = worker;
+    notice.hidden = false;
+  }
+
+  function watch(registration) {
+    // Only a page under a worker has a version to replace.
+    if (registration.waiting && workers.controller) ready(registration.waiting);
+    registration.addEventListener('updatefound', () => {
+      const worker = registration.installing;
+      worker.addEventListener('statechange', () => {
+        if (worker.state === 'installed' && workers.controller) ready(worker);
+      });
+    });
+  }
+
+  // The restart of page.js: with a new version told, a reload onto it.
+  screen.addEventListener('vorline-restart', (event) => {
+    if (!waiting) return;
+    event.preventDefault();
+    if (takingOver) return;
+    takingOver = true;
+    const reload = () => window.location.reload();
+    // Taken over already (from another tab) or replaced by a newer one:
+    // whatever is current will do.
+    if (waiting.state !== 'installed') {
+      reload();
+      return;
+    }
+    workers.addEventListener('controllerchange', reload);
+    waiting.addEventListener('statechange', () => {
+      if (waiting.state === 'redundant') reload();
+    });
+    waiting.postMessage('take-over');
+  });
+
+  // The worker's install fetches every file: not before the first prompt.
+  function register() {
+    workers.register('service-worker.js').then(watch).catch(() => {});
+  }
+  if (screen.dataset.state === 'waiting' || screen.dataset.state === 'ended') register();
+  else screen.addEventListener('vorline-wait', register, { once: true });
+})();
