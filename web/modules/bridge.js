@@ -33,8 +33,9 @@ nextTask.port1.onmessage = () => afterTask.shift()();
 // An entry holds 255 characters, and characters typed ahead go in by
 // groups of 16 (line_entry.cpp): within the first 16 groups of a line one
 // is refused, and from then on every whole group is refused too, the line
-// as it was. So a paste's line past 17 groups is handed over as its last
-// part group only: the screen ends as with every key (with fewer bells).
+// as it was. So of a paste's line past 17 groups only the last part group
+// is handed over after them: the screen ends as with every key (with fewer
+// bells).
 const groupSize = 16;
 const decidingKeys = 17 * groupSize;
 
