@@ -54,7 +54,9 @@ def first_prompt_on_slow_4g(driver, site, servers):
     driver.execute_cdp_cmd("Network.emulateNetworkConditions", SLOW_4G)
     try:
         prompt = first_prompt(driver, f"http://127.0.0.1:{server.server_port}", cached=False)
-        driver.execute_async_script("setTimeout(arguments[0], 500)")
+        driver.execute_async_script("""
+            const done = arguments[0];
+            document.fonts.ready.then(() => requestAnimationFrame(() => requestAnimationFrame(done)));""")
         return prompt, driver.execute_script("return window.layoutShift")
     finally:
         driver.execute_cdp_cmd("Network.emulateNetworkConditions", {

@@ -129,7 +129,10 @@ class Loading(LookTest):
         try:
             for _ in range(3):
                 self.page.open()
-                driver.execute_async_script("requestAnimationFrame(() => setTimeout(arguments[0], 100))")
+                # Until the font is in and two frames are drawn with it.
+                driver.execute_async_script("""
+                    const done = arguments[0];
+                    document.fonts.ready.then(() => requestAnimationFrame(() => requestAnimationFrame(done)));""")
                 self.assertEqual(driver.execute_script("return window.layoutShift"), 0)
         finally:
             driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
