@@ -25,7 +25,7 @@ const rootFontSize = () => parseFloat(getComputedStyle(document.documentElement)
 function alignCells(columns, cellWidth, fontSize) {
   let spacing = cellWidth - fontSize * advance;
   screen.style.setProperty('--letter-spacing', `${spacing}px`);
-  // Measured once the screen font is there (fonts.ready fits again).
+  // Measured once the screen font is there (the screen is fitted again then).
   if (document.fonts && !document.fonts.check(`${fontSize}px "vorline screen"`)) return;
   if (probe.textContent.length !== columns) probe.textContent = 'M'.repeat(columns);
   for (let pass = 0; pass < 3; pass++) {
@@ -87,5 +87,9 @@ window.addEventListener('resize', () => fitScreen());
 if (window.visualViewport) {
   window.visualViewport.addEventListener('resize', () => { fitScreen(); scrollCursorIntoView(); });
 }
-// The advance is measured again with the screen font itself.
-if (document.fonts) document.fonts.ready.then(() => fitScreen());
+// The advance is measured again with the screen font itself, once it is
+// loaded (fonts.ready alone may come before the font is asked for).
+if (document.fonts) {
+  document.fonts.load('16px "vorline screen"').then(() => fitScreen(), () => {});
+  document.fonts.addEventListener('loadingdone', () => fitScreen());
+}
