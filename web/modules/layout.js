@@ -87,9 +87,6 @@ window.addEventListener('resize', () => fitScreen());
 if (window.visualViewport) {
   window.visualViewport.addEventListener('resize', () => { fitScreen(); scrollCursorIntoView(); });
 }
-// The advance is measured again with the screen font itself, once it is
-// loaded (fonts.ready alone may come before the font is asked for).
-if (document.fonts) {
-  document.fonts.load('16px "vorline screen"').then(() => fitScreen(), () => {});
-  document.fonts.addEventListener('loadingdone', () => fitScreen());
-}
+// The advance is measured again with the screen font itself once it has
+// loaded, which is when the first text asks for it.
+if (document.fonts) document.fonts.addEventListener('loadingdone', () => fitScreen());
