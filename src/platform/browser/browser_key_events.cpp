@@ -146,10 +146,11 @@ bool made_by_alt_gr(char32_t c, std::string_view code) {
 }
 
 // A typed character: its code page 437 code, ASCII with the scan code of its
-// key (the event's, else the US keyboard's).
+// key (the event's, else the US keyboard's). Beyond ASCII no key of the PC
+// types it, so no scan code, as on every host (a picture too: U+263A is 01h).
 PcKey typed(char32_t c, uint8_t scan) {
     PcKey key = key_for_typed_character(c);
-    if (key == refused_character_key || key.character >= 0x80) return key;
+    if (key == refused_character_key || c >= 0x80) return key;
     key.scan = scan != 0 ? scan : ascii_scan_code(key.character);
     return key;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/browser/browser_key_events.h"
 #include "platform/machine/key_characters.h"
+#include "typed_characters.h"
 
 namespace vorline {
 namespace {
@@ -155,6 +156,19 @@ TEST(BrowserKeyEvents, TypedCharactersAreTheUsKeysOrCodePage437) {
     EXPECT_EQ(hex(pc_key_for_typed_character(U'?')), "3F 35");
     EXPECT_EQ(hex(pc_key_for_typed_character(U'\u00FC')), "81 00");
     EXPECT_EQ(hex(pc_key_for_typed_character(U'\u4E8C')), hex(refused_character_key));
+}
+
+// As a key of the layout (here on the physical key Q) and as text without a key.
+TEST(BrowserKeyEvents, TypedCharactersAsOnEveryHost) {
+    for (const TypedCharacter& c : typed_characters) {
+        SCOPED_TRACE(c.name);
+        std::u32string key(1, c.code_point);
+        PcKey want = c.entered == 0 ? refused_character_key : PcKey{c.entered, 0x00};
+        PcKey pc_key{0xAA, 0xAA};
+        ASSERT_EQ(pc_key_for_browser_event({"KeyQ", key, 0}, pc_key), R::key);
+        EXPECT_EQ(hex(pc_key), hex(want));
+        EXPECT_EQ(hex(pc_key_for_typed_character(c.code_point)), hex(want));
+    }
 }
 
 }  // namespace
