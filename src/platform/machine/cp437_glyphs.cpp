@@ -41,27 +41,9 @@ constexpr char32_t code_point_of(unsigned code) {
     return upper_half[code - 0x80];
 }
 
-constexpr Utf8Glyph encode(char32_t c) {
-    Utf8Glyph g{};
-    if (c < 0x80) {
-        g.bytes[0] = static_cast<char>(c);
-        g.length = 1;
-    } else if (c < 0x800) {
-        g.bytes[0] = static_cast<char>(0xC0 | (c >> 6));
-        g.bytes[1] = static_cast<char>(0x80 | (c & 0x3F));
-        g.length = 2;
-    } else {
-        g.bytes[0] = static_cast<char>(0xE0 | (c >> 12));
-        g.bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        g.bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
-        g.length = 3;
-    }
-    return g;
-}
-
 constexpr std::array<Utf8Glyph, 256> utf8_table = [] {
     std::array<Utf8Glyph, 256> table{};
-    for (unsigned code = 0; code < 256; ++code) table[code] = encode(code_point_of(code));
+    for (unsigned code = 0; code < 256; ++code) table[code] = encode_utf8(code_point_of(code));
     return table;
 }();
 

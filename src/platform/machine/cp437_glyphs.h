@@ -4,12 +4,9 @@
 #include <cstdint>
 #include <optional>
 
-namespace vorline {
+#include "platform/machine/utf8.h"
 
-struct Utf8Glyph {
-    char bytes[4];
-    uint8_t length;
-};
+namespace vorline {
 
 // The Unicode character that shows a code page 437 code; 00h is a blank and
 // the control codes are their PC pictures.

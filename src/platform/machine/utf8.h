@@ -9,6 +9,36 @@
 
 namespace vorline {
 
+// One character's UTF-8 bytes.
+struct Utf8Glyph {
+    char bytes[4];
+    uint8_t length;
+};
+
+constexpr Utf8Glyph encode_utf8(char32_t c) {
+    Utf8Glyph g{};
+    if (c < 0x80) {
+        g.bytes[0] = static_cast<char>(c);
+        g.length = 1;
+    } else if (c < 0x800) {
+        g.bytes[0] = static_cast<char>(0xC0 | (c >> 6));
+        g.bytes[1] = static_cast<char>(0x80 | (c & 0x3F));
+        g.length = 2;
+    } else if (c < 0x10000) {
+        g.bytes[0] = static_cast<char>(0xE0 | (c >> 12));
+        g.bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        g.bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
+        g.length = 3;
+    } else {
+        g.bytes[0] = static_cast<char>(0xF0 | (c >> 18));
+        g.bytes[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        g.bytes[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        g.bytes[3] = static_cast<char>(0x80 | (c & 0x3F));
+        g.length = 4;
+    }
+    return g;
+}
+
 struct Utf8Step {
     // invalid: the first length bytes are no character (a bad lead, or a
     // sequence broken by the byte after them, which starts afresh);
