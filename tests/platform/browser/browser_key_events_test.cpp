@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "pc_key_text.h"
 #include "platform/browser/browser_key_events.h"
 #include "platform/machine/key_characters.h"
 #include "typed_characters.h"
@@ -31,12 +32,6 @@ struct KeyCase {
     R result;
     PcKey pc_key;
 };
-
-std::string hex(PcKey key) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02X %02X", key.character, key.scan);
-    return text;
-}
 
 const KeyCase key_cases[] = {
     // US

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "pc_key_text.h"
 #include "platform/host.h"
 #include "platform/machine/text_screen.h"
 #include "platform/windows/windows_backend.h"
@@ -65,12 +66,6 @@ class WindowsConsoleHost : public ::testing::Test {
     }
     HANDLE input = INVALID_HANDLE_VALUE;
 };
-
-std::string hex(PcKey k) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02X %02X", k.character, k.scan);
-    return text;
-}
 
 TEST_F(WindowsConsoleHost, KeyEventsBecomePcKeysInOrder) {
     WINDOW_BUFFER_SIZE_RECORD size{{80, 25}};

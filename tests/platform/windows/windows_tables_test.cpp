@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/entry_keys.h"
+#include "pc_key_text.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/windows/windows_arguments.h"
 #include "platform/windows/windows_cells.h"
@@ -33,12 +34,6 @@ struct KeyCase {
     bool gives_key;
     PcKey key;
 };
-
-std::string hex(PcKey key) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02X %02X", key.character, key.scan);
-    return text;
-}
 
 // The events a Windows console delivers for each key the editor knows, and
 // what the keyboard BIOS gave for the same key.
