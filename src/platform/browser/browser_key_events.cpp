@@ -136,10 +136,9 @@ char32_t control_character(char32_t c, std::string_view code) {
 // Ctrl and Alt without the AltGraph state may still be AltGr (Windows sends
 // both): a character the key does not give alone was made by AltGr. Letters
 // and digits are always the key's own.
-bool made_by_alt_gr(char32_t c, std::string_view code) {
+bool made_by_alt_gr(char32_t c, uint8_t scan) {
     if (c < 0x80) {
         if (is_ascii_letter(c) || (c >= '0' && c <= '9')) return false;
-        uint8_t scan = physical_scan(code);
         return scan != 0 && ascii_scan_code(static_cast<uint8_t>(c)) != scan;
     }
     return !is_script_letter(c);
@@ -160,16 +159,16 @@ BrowserKeyResult give(PcKey value, PcKey& key) {
     return BrowserKeyResult::key;
 }
 
+// c is ASCII or 0: control_character's.
 BrowserKeyResult ctrl_key(char32_t c, uint8_t scan, PcKey& key) {
+    if (scan == 0) scan = ascii_scan_code(static_cast<uint8_t>(c));
     if (c >= 'a' && c <= 'z') {
-        if (scan == 0) scan = ascii_scan_code(static_cast<uint8_t>(c));
         PcKey control{static_cast<uint8_t>(c - 'a' + 1), scan};
         key = control;
         if (c == 'v') return BrowserKeyResult::paste;
         if (c == 'c') return BrowserKeyResult::copy;
         return BrowserKeyResult::key;
     }
-    if (scan == 0 && c < 0x80) scan = ascii_scan_code(static_cast<uint8_t>(c));
     switch (c) {
         case '2':
         case '@':
@@ -191,11 +190,11 @@ BrowserKeyResult ctrl_key(char32_t c, uint8_t scan, PcKey& key) {
     }
 }
 
-BrowserKeyResult alt_key(char32_t c, uint8_t scan, PcKey& key) {
-    if (scan == 0 && c < 0x80) scan = ascii_scan_code(static_cast<uint8_t>(c));
+// c is ASCII or 0: control_character's.
+BrowserKeyResult alt_with(char32_t c, uint8_t scan, PcKey& key) {
+    if (scan == 0) scan = ascii_scan_code(static_cast<uint8_t>(c));
     if (scan == 0) return BrowserKeyResult::browser;
-    if (scan >= 0x02 && scan <= 0x0D) return give({0x00, static_cast<uint8_t>(scan + 0x76)}, key);
-    return give({0x00, scan}, key);
+    return give(alt_key(scan), key);
 }
 
 }  // namespace
@@ -248,8 +247,8 @@ BrowserKeyResult pc_key_for_browser_event(const BrowserKeyEvent& event, PcKey& k
     uint8_t scan = physical_scan(code);
     bool option_types = (s & mod::option_types) != 0;
     if (m.alt && !m.ctrl && option_types) return give(typed(c, scan), key);
-    if (m.ctrl && m.alt && made_by_alt_gr(c, code)) return give(typed(c, scan), key);
-    if (m.alt) return alt_key(control_character(c, code), scan, key);
+    if (m.ctrl && m.alt && made_by_alt_gr(c, scan)) return give(typed(c, scan), key);
+    if (m.alt) return alt_with(control_character(c, code), scan, key);
     if (m.ctrl) return ctrl_key(control_character(c, code), scan, key);
     return give(typed(c, scan), key);
 }

@@ -44,6 +44,12 @@ enum class SpecialKey : uint8_t {
 // The key as the BIOS gives it with the modifiers.
 PcKey special_key(SpecialKey name, KeyModifiers modifiers);
 
+// Alt with a key, by its scan code: no character, and the digit row's own
+// codes (Alt-1 .. Alt-= are 78h..83h).
+constexpr PcKey alt_key(uint8_t scan) {
+    return {0x00, static_cast<uint8_t>(scan >= 0x02 && scan <= 0x0D ? scan + 0x76 : scan)};
+}
+
 // The 102-key keyboard's key between left Shift and Z, which the US
 // keyboard lacks.
 inline constexpr uint8_t intl_backslash_scan = 0x56;

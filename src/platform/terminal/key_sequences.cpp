@@ -225,9 +225,8 @@ PcKey key_for_ascii(uint8_t byte, uint8_t erase_character) {
 
 PcKey alt_key_for_ascii(uint8_t byte) {
     uint8_t scan = ascii_scan_code(byte);
-    if (scan == 0x39) return {' ', scan};            // Alt-Space types a blank
-    if (scan >= 0x02 && scan <= 0x0D) scan += 0x76;  // Alt-1 .. Alt-= are 78h..83h
-    return {0x00, scan};
+    if (scan == 0x39) return {' ', scan};  // Alt-Space types a blank
+    return alt_key(scan);
 }
 
 bool key_for_sequence(bool ss3, std::span<const uint8_t> parameters,

@@ -176,15 +176,10 @@ int screen_row_of(const TerminalView& view, const TextScreen& screen, int termin
     return view.top + terminal_row;
 }
 
-namespace {
-
-// The screen cells terminal row terminal_row shows, from its column 0 on.
 const ScreenCell* source_cells(const TerminalView& view, const TextScreen& screen,
                                int terminal_row) {
     return &screen.cells[screen_row_of(view, screen, terminal_row)][view.left];
 }
-
-}  // namespace
 
 bool cursor_in_view(const TerminalView& view, const TextScreen& screen, int& row, int& column) {
     int window = view.rows - (view.key_row_apart ? 1 : 0);

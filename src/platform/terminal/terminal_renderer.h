@@ -32,6 +32,9 @@ TerminalView view_for_window(const TerminalView& last, int rows, int columns,
                              const TextScreen& screen);
 // The screen row a window row shows.
 int screen_row_of(const TerminalView& view, const TextScreen& screen, int terminal_row);
+// The screen cells terminal row terminal_row shows, from its column 0 on.
+const ScreenCell* source_cells(const TerminalView& view, const TextScreen& screen,
+                               int terminal_row);
 // The cursor's window position, or false when it lies outside the view.
 bool cursor_in_view(const TerminalView& view, const TextScreen& screen, int& row, int& column);
 

@@ -51,8 +51,6 @@ void control_act();
 bool control_break_pending(bool take);
 void control_begin_ending();
 
-// windows_draw.cpp: the cursor goes back as found with console_put_back.
-
 // windows_stdin.cpp: true while the main thread waits in a read of
 // redirected input.
 bool stdin_reading();

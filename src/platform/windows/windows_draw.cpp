@@ -61,11 +61,6 @@ void fit_view(const Window& window) {
     drawing.window_columns = window.columns;
 }
 
-const ScreenCell& source_cell(int row, int column) {
-    const TerminalView& view = drawing.view;
-    return text_screen.cells[screen_row_of(view, text_screen, row)][view.left + column];
-}
-
 void draw_cells() {
     Drawing& d = drawing;
     // The view moves only as far as the cursor needs; the cells it brings
@@ -76,8 +71,9 @@ void draw_cells() {
     int left = d.view.columns;
     int right = -1;
     for (int row = 0; row < d.view.rows; ++row) {
+        const ScreenCell* source = source_cells(d.view, text_screen, row);
         for (int column = 0; column < d.view.columns; ++column) {
-            const ScreenCell& now = source_cell(row, column);
+            const ScreenCell& now = source[column];
             const ScreenCell& was = d.shown[row][column];
             if (d.shown_valid && now.character == was.character && now.attribute == was.attribute)
                 continue;
@@ -90,8 +86,9 @@ void draw_cells() {
     if (bottom < 0) return;
     int width = right - left + 1;
     for (int row = top; row <= bottom; ++row) {
+        const ScreenCell* source = source_cells(d.view, text_screen, row);
         for (int column = left; column <= right; ++column) {
-            const ScreenCell& cell = source_cell(row, column);
+            const ScreenCell& cell = source[column];
             CHAR_INFO& out = d.cells[(row - top) * width + (column - left)];
             out.Char.UnicodeChar = static_cast<WCHAR>(console_glyph(cell.character));
             out.Attributes = console_attribute(cell.attribute);

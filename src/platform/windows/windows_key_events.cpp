@@ -138,10 +138,8 @@ KeyEventResult pc_key_for_event(const ConsoleKeyEvent& event, PcKey& key) {
     // control code sent as a character (VK_PACKET) is typed as such.
     if (c != 0 && !m.ctrl && !m.alt) return typed_character(c, scan, key);
     if (m.alt) {
-        if (scan >= 0x02 && scan <= 0x0D)
-            return give({0x00, static_cast<uint8_t>(scan + 0x76)}, key);
         if (c == 0 && scan == 0) return KeyEventResult::none;
-        return give({0x00, scan}, key);
+        return give(alt_key(scan), key);
     }
     // A key that types nothing (a dead key, or no character on this layout).
     if (!m.ctrl) return KeyEventResult::none;
