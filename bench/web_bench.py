@@ -48,12 +48,10 @@ LAYOUT_SHIFT = """
 
 
 def first_prompt_on_slow_4g(driver, site, servers):
-    """A first visit, as first_visit, from a server that compresses."""
-    server = support.serve(site, compress=True)
-    servers.append(server)
+    """A first visit from a server that compresses."""
     driver.execute_cdp_cmd("Network.emulateNetworkConditions", SLOW_4G)
     try:
-        prompt = first_prompt(driver, f"http://127.0.0.1:{server.server_port}", cached=False)
+        prompt = first_visit(driver, site, servers, compress=True)
         driver.execute_async_script("""
             const done = arguments[0];
             document.fonts.ready.then(() => requestAnimationFrame(() => requestAnimationFrame(done)));""")
@@ -63,8 +61,9 @@ def first_prompt_on_slow_4g(driver, site, servers):
             "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
 
 
-def paste(driver, base, length):
-    """The longest task and the time until the program waits again."""
+def paste(driver, base, unit, count):
+    """The longest task and the time until the program waits again, for a
+    paste of unit repeated count times on a fresh page."""
     page = support.Page(driver, base)
     page.open()
     driver.execute_script("""
@@ -74,36 +73,19 @@ def paste(driver, base, length):
         }).observe({ type: 'longtask' });
         window.pasteStart = performance.now();
         const data = new DataTransfer();
-        data.setData('text/plain', arguments[0]);
+        data.setData('text/plain', arguments[0].repeat(arguments[1]));
         document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));""",
-                          "1x\r" * (length // 3))
+                          unit, count)
     page.wait_until(lambda: driver.execute_script("return window.vorlinePage.idle()"), "the paste")
     settled = driver.execute_script("return performance.now() - window.pasteStart")
     driver.execute_async_script("requestAnimationFrame(() => setTimeout(arguments[0], 0))")
     return driver.execute_script("return window.longestTask"), settled
 
 
-def paste_one_line(driver, page, length):
-    driver.execute_script("""
-        window.longestTask = 0;
-        new PerformanceObserver((list) => {
-          for (const e of list.getEntries()) window.longestTask = Math.max(window.longestTask, e.duration);
-        }).observe({ type: 'longtask' });
-        window.pasteStart = performance.now();
-        const data = new DataTransfer();
-        data.setData('text/plain', '1'.repeat(arguments[0]));
-        document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));""",
-                          length)
-    page.wait_until(lambda: driver.execute_script("return window.vorlinePage.idle()"), "the paste")
-    settled = driver.execute_script("return performance.now() - window.pasteStart")
-    driver.execute_async_script("requestAnimationFrame(() => setTimeout(arguments[0], 0))")
-    return driver.execute_script("return window.longestTask"), settled
-
-
-def first_visit(driver, site, servers):
+def first_visit(driver, site, servers, compress=False):
     """On an address of its own, nothing of the site kept from before; the
     servers stay to the end, so that no address comes round again."""
-    server = support.serve(site)
+    server = support.serve(site, compress=compress)
     servers.append(server)
     return first_prompt(driver, f"http://127.0.0.1:{server.server_port}", cached=False)
 
@@ -160,12 +142,8 @@ def main():
         slow = [first_prompt_on_slow_4g(driver, site, servers) for _ in range(RUNS)]
         slow_prompt = statistics.median(p for p, _ in slow)
         shift = max(s for _, s in slow)
-        pastes = {length: paste(driver, base, length) for length in (10_000, 100_000, 1_000_000)}
-        lone_line = {}
-        for length in (100_000, 1_000_000):
-            page = support.Page(driver, base)
-            page.open()
-            lone_line[length] = paste_one_line(driver, page, length)
+        pastes = {n: paste(driver, base, "1x\r", n // 3) for n in (10_000, 100_000, 1_000_000)}
+        lone_line = {n: paste(driver, base, "1", n) for n in (100_000, 1_000_000)}
     finally:
         support.stop_chromium(driver)
         for each in servers:

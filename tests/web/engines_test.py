@@ -52,11 +52,9 @@ class GeckoDriver:
     """The part of a selenium driver the page's tests use, for Firefox."""
 
     def __init__(self, width, height):
-        environment = dict(os.environ, VORLINE_NODE_MODULES=os.environ["VORLINE_NODE_MODULES"])
         self.process = subprocess.Popen(
             ["node", os.path.join(HERE, "gecko_bridge.mjs"), "/usr/bin/firefox-esr", str(width), str(height)],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
-            env=environment)
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
 
     def call(self, **command):
         self.process.stdin.write(json.dumps(command) + "\n")

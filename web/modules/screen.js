@@ -77,10 +77,11 @@ export function draw(heap, cells, stride, rows, columns, cursorRow, cursorColumn
     shownColumns = columns;
     fitScreen(columns, rows);
   }
-  const firstRowChanged = !sameCells(heap, cells, 0, columns);
+  let firstRowChanged = false;
   for (let row = 0; row < rows; row++) {
     const start = cells + row * stride;
     if (sameCells(heap, start, row, columns)) continue;
+    if (row === 0) firstRowChanged = true;
     shown.set(heap.subarray(start, start + columns * 2), row * columns * 2);
     drawRow(row, heap, start, columns);
   }
