@@ -6,7 +6,7 @@ namespace vorline {
 
 PcKey key_for_typed_character(uint32_t code_point) {
     std::optional<uint8_t> code = cp437_from_unicode(code_point);
-    if (!code || *code == 0x00 || !typed_as_character(*code)) return refused_character_key;
+    if (!code || !typed_as_character(*code)) return refused_character_key;
     return {*code, 0x00};
 }
 

@@ -31,7 +31,6 @@ struct ExitFailures {
     Failure noted[4];
     int count = 0;
     int reported = 0;
-    bool any = false;
 };
 
 ExitFailures exit_failures;
@@ -41,15 +40,9 @@ void write_report(const char* what, int error) {
     char line[256];
     int length = std::snprintf(line, sizeof line, "vorline: %s: %s\n", what, std::strerror(error));
     if (length <= 0) return;
-    size_t left = std::min(static_cast<size_t>(length), sizeof line - 1);
-    const char* p = line;
-    while (left > 0) {
-        ssize_t n = write(2, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
+    size_t written = 0;
+    int ignored = 0;
+    write_fully(2, line, std::min(static_cast<size_t>(length), sizeof line - 1), written, ignored);
 }
 
 }  // namespace
@@ -73,7 +66,6 @@ void host_give_back_all() {
 
 void exit_note_failure(const char* what, int error) {
     ExitFailures& f = exit_failures;
-    f.any = true;
     if (f.count < static_cast<int>(std::size(f.noted))) f.noted[f.count++] = {what, error};
 }
 
@@ -90,7 +82,7 @@ bool exit_report_failures() {
         // The reader has gone, as a pipeline's tools end: nothing to tell.
         if (failure.error != EPIPE) write_report(failure.what, failure.error);
     }
-    return f.any;
+    return f.count > 0;
 }
 
 void host_terminate(int exit_code) {

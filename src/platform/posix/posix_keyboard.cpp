@@ -214,9 +214,8 @@ int keyboard_ask_cursor_style(int fd) {
                          sizeof k.pending - k.pending_count);
         if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) break;
         if (n < 0) continue;
-        size_t held = 0;
-        k.pending_count = terminal_replies_take(replies, k.pending,
-                                                k.pending_count + static_cast<size_t>(n), held);
+        k.pending_count =
+            terminal_replies_take(replies, k.pending, k.pending_count + static_cast<size_t>(n));
     }
     // Keys typed meanwhile, and a reply cut off by the wait's end, which the
     // decoder drops as it drops any terminal string.

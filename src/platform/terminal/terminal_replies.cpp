@@ -71,15 +71,14 @@ Match reply_at(const uint8_t* bytes, size_t count) {
 
 }  // namespace
 
-size_t terminal_replies_take(TerminalReplies& replies, uint8_t* bytes, size_t count, size_t& held) {
-    held = 0;
+size_t terminal_replies_take(TerminalReplies& replies, uint8_t* bytes, size_t count) {
     size_t kept = 0;
     size_t i = 0;
     while (i < count) {
         if (bytes[i] == esc && !replies.attributes_came) {
             Match match = reply_at(bytes + i, count - i);
             if (match.kind == Reply::partial) {
-                held = count - i;
+                size_t held = count - i;
                 std::memmove(bytes + kept, bytes + i, held);
                 return kept + held;
             }

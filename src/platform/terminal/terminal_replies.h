@@ -21,8 +21,8 @@ struct TerminalReplies {
 };
 
 // Takes the complete replies out of bytes[0, count) and closes the gaps;
-// returns how many bytes are left. held: how many of those, at the end, may
-// begin a reply and need more bytes to tell.
-size_t terminal_replies_take(TerminalReplies& replies, uint8_t* bytes, size_t count, size_t& held);
+// returns how many bytes are left (at their end, those that may begin a
+// reply and need more bytes to tell).
+size_t terminal_replies_take(TerminalReplies& replies, uint8_t* bytes, size_t count);
 
 }  // namespace vorline

@@ -24,8 +24,7 @@ Taken take_in_pieces(const std::string& bytes, size_t piece) {
     for (size_t at = 0; at < bytes.size(); at += piece) {
         std::string part = bytes.substr(at, piece);
         buffer.insert(buffer.end(), part.begin(), part.end());
-        size_t held = 0;
-        buffer.resize(terminal_replies_take(replies, buffer.data(), buffer.size(), held));
+        buffer.resize(terminal_replies_take(replies, buffer.data(), buffer.size()));
     }
     return {std::string(buffer.begin(), buffer.end()), replies.cursor_style,
             replies.attributes_came};
