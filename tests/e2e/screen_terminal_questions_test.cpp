@@ -117,6 +117,62 @@ TEST(TerminalQuestions, KeysTypedAroundTheAnswersKeepTheirOrder) {
     PTY_EXPECT_EQ(t, t.bells, 0);
 }
 
+// The first prompt of each pass reaches the terminal apart from the erase
+// before it (a screen reader hears it as new only then): it comes once the
+// terminal has answered the question sent behind the erase. A terminal that
+// lets a wait run out is not asked again and still gets every frame.
+TEST(TerminalQuestions, TheFirstPromptOfAPassComesOnceTheTerminalHasShownTheErase) {
+    for (bool answering : {true, false}) {
+        SCOPED_TRACE(answering ? "answering" : "silent");
+        PtyTerminal t;
+        std::vector<std::string> output_when_answered;
+        PtyOptions options;
+        options.argv = {VORLINE_BINARY};
+        options.answer = [&](const std::string& answers) {
+            output_when_answered.push_back(t.output);
+            return answering ? answers : std::string();
+        };
+        ASSERT_TRUE(pty_start(t, options)) << t.error;
+        auto started = std::chrono::steady_clock::now();
+        PTY_ASSERT(t, pty_wait_prompt(t, 1, first_prompt));
+        pty_type(t, "25\r0\r");
+        PTY_ASSERT(t, pty_wait_text(t, answer_prompt));
+        pty_type(t, "a\r");
+        PTY_ASSERT(t, pty_wait_prompt(t, 1, first_prompt));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+        pty_type(t, "1\r1\r");
+        PTY_ASSERT(t, pty_wait_text(t, answer_prompt));
+        pty_type(t, "q\r");
+        PTY_ASSERT(t, pty_wait_exit(t));
+        // The question at start, then one behind each erase: at the start
+        // and at the start again, each answered before the prompt came.
+        std::vector<std::string> erases;
+        for (const std::string& output : output_when_answered) {
+            if (output.ends_with("\x1b[J\x1b[c") || output.ends_with("\x1b[2J\x1b[c")) {
+                erases.push_back(output);
+            }
+        }
+        if (answering) {
+            auto prompts = [](const std::string& output) {
+                size_t count = 0;
+                for (size_t at = output.find(first_prompt); at != std::string::npos;
+                     at = output.find(first_prompt, at + 1)) {
+                    ++count;
+                }
+                return count;
+            };
+            PTY_ASSERT(t, erases.size() == 2u) << erases.size();
+            PTY_EXPECT_EQ(t, prompts(erases[0]), 0u);
+            PTY_EXPECT_EQ(t, prompts(erases[1]), 1u);
+            PTY_EXPECT_EQ(t, prompts(t.output), 2u);
+        } else {
+            PTY_EXPECT_EQ(t, erases.size(), 0u);
+            PTY_EXPECT_EQ(t, t.output.find("\x1b[c", t.output.find("\x1b[c") + 1),
+                          std::string::npos);
+        }
+    }
+}
+
 // The emulator's own encoding of a key tells its mode.
 std::string encoded(PtyTerminal& t, VTermKey key) {
     std::string bytes;

@@ -24,7 +24,8 @@ struct PosixTerminal {
     bool raw = false;                  // running is in effect
     bool break_checking = true;        // without a keyboard terminal: what was asked
     bool console[2] = {false, false};  // handles 0 and 1 are terminals
-    bool line_mode = false;            // TERM cannot place the cursor: lines of text
+    bool lines_chosen = false;         // --lines
+    bool line_mode = false;            // lines of text: chosen, or TERM cannot place the cursor
     bool started = false;
 };
 extern PosixTerminal posix_terminal;
@@ -107,5 +108,12 @@ void keyboard_start();
 // the answers; what else comes meanwhile is kept as typed keys. The cursor
 // style reported, -1 when none.
 int keyboard_ask_cursor_style(int fd);
+// Whether the keyboard's terminal in raw mode may be asked a question: it
+// answered each one so far.
+bool keyboard_terminal_answers();
+// After attributes_question went to the keyboard's terminal: waits a moment
+// for the answer, which comes once the terminal has shown all that came
+// before it. Typing meanwhile is kept; a signal ends the wait.
+void keyboard_wait_for_answer();
 
 }  // namespace vorline

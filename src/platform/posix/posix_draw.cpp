@@ -12,6 +12,7 @@
 #include "platform/posix/posix_backend.h"
 #include "platform/terminal/line_renderer.h"
 #include "platform/terminal/terminal_renderer.h"
+#include "platform/terminal/terminal_replies.h"
 #include "platform/terminal/terminal_settings.h"
 
 namespace vorline {
@@ -23,9 +24,10 @@ struct Drawing {
     LineRenderer lines;  // used instead in line mode
     std::string frame;
     std::string restore;
-    bool given_back = false;  // stopped: the terminal is someone else's until taken again
-    bool fresh_line = false;  // the end leaves the cursor on a line of its own
-    bool failed = false;      // the last frame did not reach the terminal whole
+    bool given_back = false;    // stopped: the terminal is someone else's until taken again
+    bool fresh_line = false;    // the end leaves the cursor on a line of its own
+    bool failed = false;        // the last frame did not reach the terminal whole
+    bool answers_here = false;  // the keyboard's terminal is the one drawn on
 };
 
 Drawing drawing;
@@ -46,6 +48,20 @@ void send(const std::string& bytes) {
     if (!drawing.failed) return;
     renderer_invalidate(drawing.renderer);
     if (written > 0) drawing.renderer.cut_short = true;
+}
+
+// A screen reader hears text that comes with a cleared screen as part of
+// the clear, that is not at all: the erase goes first, and the text once the
+// terminal has shown it (its answer to a question sent behind it says so).
+// What is left of the frame stays in it.
+void send_erase_apart(size_t erased) {
+    if (!drawing.answers_here || !keyboard_terminal_answers()) return;
+    std::string erase = drawing.frame.substr(0, erased);
+    erase += attributes_question;
+    send(erase);
+    if (drawing.failed) return;
+    keyboard_wait_for_answer();
+    drawing.frame.erase(0, erased);
 }
 
 // What a crash handler writes: kept in step with every frame.
@@ -77,7 +93,8 @@ void present(bool bell, bool follow_cursor = true) {
     if (posix_terminal.line_mode) {
         line_render_frame(drawing.lines, text_screen, follow_cursor, drawing.frame);
     } else {
-        render_frame(drawing.renderer, text_screen, drawing.frame);
+        size_t erased = render_frame(drawing.renderer, text_screen, drawing.frame);
+        if (erased > 0 && erased < drawing.frame.size()) send_erase_apart(erased);
     }
     if (bell) drawing.frame.push_back('\a');
     send(drawing.frame);
@@ -161,10 +178,13 @@ void draw_take_again() {
 
 void draw_ask_cursor_style() {
     const PosixTerminal& t = posix_terminal;
-    // Only a terminal that shows the shapes asked for and answers on the
-    // keyboard read here; a multiplexer keeps the outer terminal's shape.
-    if (!can_draw() || t.line_mode || !t.modes_saved || drawing.renderer.profile.linux_console ||
-        term_is_multiplexer(std::getenv("TERM")) || !same_terminal(t.screen_fd, t.keyboard_fd)) {
+    // Questions are answered on the keyboard read here.
+    drawing.answers_here =
+        can_draw() && !t.line_mode && t.modes_saved && same_terminal(t.screen_fd, t.keyboard_fd);
+    // Only a terminal that shows the shapes asked for; a multiplexer keeps
+    // the outer terminal's shape.
+    if (!drawing.answers_here || drawing.renderer.profile.linux_console ||
+        term_is_multiplexer(std::getenv("TERM"))) {
         return;
     }
     renderer_found_cursor_style(drawing.renderer, keyboard_ask_cursor_style(t.screen_fd));

@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string_view>
 
@@ -26,6 +27,7 @@ struct Keyboard {
     int escape_delay_ms = 30;
     bool sequence_started = false;  // the decoder waits for the rest since escape_deadline
     timespec escape_deadline{};
+    bool terminal_answers = true;  // it has answered every question so far
 };
 
 Keyboard keyboard;
@@ -192,23 +194,29 @@ PcKey host_read_key() {
     }
 }
 
-int keyboard_ask_cursor_style(int fd) {
+namespace {
+
+// Waits a moment for the terminal's replies to what was just asked, up to
+// its device attributes; what else comes meanwhile is kept as typed keys,
+// and a reply cut off by the wait's end the decoder drops as it drops any
+// terminal string. A signal ends the wait when stop_at_signal; its flags
+// stay for the next signals_act.
+void wait_for_replies(TerminalReplies& replies, bool stop_at_signal) {
     Keyboard& k = keyboard;
-    const std::string_view question = cursor_style_question;
-    size_t written = 0;
-    int error = 0;
-    if (write_fully(fd, question.data(), question.size(), written, error) !=
-        WriteOutcome::written) {
-        return -1;
-    }
-    TerminalReplies replies;
+    // The bytes not yet taken by the decoder move to the front.
+    std::memmove(k.pending, k.pending + k.pending_position, k.pending_count - k.pending_position);
+    k.pending_count -= k.pending_position;
+    k.pending_position = 0;
     timespec deadline = add_ms(now(), reply_wait_ms);
     while (!replies.attributes_came && k.pending_count < sizeof k.pending) {
         int left = ms_until(deadline);
         if (left == 0) break;
         Readiness ready = wait_for_input(left);
         if (ready == Readiness::gone) break;  // the first read of a key finds it
-        if (ready == Readiness::woken) signals_act();
+        if (ready == Readiness::woken) {
+            if (stop_at_signal) break;
+            signals_act();
+        }
         if (ready != Readiness::input) continue;
         ssize_t n = read(posix_terminal.keyboard_fd, k.pending + k.pending_count,
                          sizeof k.pending - k.pending_count);
@@ -217,11 +225,33 @@ int keyboard_ask_cursor_style(int fd) {
         k.pending_count =
             terminal_replies_take(replies, k.pending, k.pending_count + static_cast<size_t>(n));
     }
-    // Keys typed meanwhile, and a reply cut off by the wait's end, which the
-    // decoder drops as it drops any terminal string.
-    k.pending_position = 0;
+    // A terminal that let the wait run out is not asked again.
+    if (!replies.attributes_came) k.terminal_answers = false;
     feed_decoder();
+}
+
+}  // namespace
+
+int keyboard_ask_cursor_style(int fd) {
+    const std::string_view question = cursor_style_question;
+    size_t written = 0;
+    int error = 0;
+    if (write_fully(fd, question.data(), question.size(), written, error) !=
+        WriteOutcome::written) {
+        return -1;
+    }
+    TerminalReplies replies;
+    wait_for_replies(replies, false);
     return replies.cursor_style;
+}
+
+bool keyboard_terminal_answers() {
+    return keyboard.terminal_answers && posix_terminal.raw;
+}
+
+void keyboard_wait_for_answer() {
+    TerminalReplies replies;
+    wait_for_replies(replies, true);
 }
 
 void host_flush_keys() {

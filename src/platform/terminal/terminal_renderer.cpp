@@ -338,26 +338,63 @@ void draw_changed_cells(TerminalRenderer& r, const TextScreen& screen, const Cha
     }
 }
 
-// Whether erasing the whole display and drawing what is left costs less than
-// changing cell by cell: a screen that was cleared, as at every new pass.
-bool clearing_is_shorter(const TerminalRenderer& r, const TextScreen& screen,
-                         const ChangedRows& changed_rows) {
-    if (changed_rows.count * 2 <= r.view.rows) return false;
-    const int cells = r.view.rows * r.view.columns;
-    int left = 0;  // cells that still show something after the erase
+// The last terminal row an erase from the window's top must reach for the
+// frame to cost less than changing cell by cell, or -1 when no erase does:
+// a screen that was cleared, as at every new pass. The rows below it are to
+// show what they show (the key row) and are kept.
+int rows_worth_erasing(const TerminalRenderer& r, const TextScreen& screen,
+                       const ChangedRows& changed_rows) {
+    // One changed row costs no more cell by cell, with an EL for its end.
+    if (changed_rows.count < 2) return -1;
+    int last = -1;
+    int left = 0;     // cells that still show something after the erase
+    int left_to = 0;  // ... in the rows down to the last that changes
     int changed = 0;
     for (int row = 0; row < r.view.rows; ++row) {
         const ScreenCell* source = source_cells(r.view, screen, row);
         const ScreenCell* shown = r.shown[row];
+        bool differs = false;
         for (int column = 0; column < r.view.columns; ++column) {
             ScreenCell want = drawn_form(source[column], r.profile.utf8);
             if (!(want == blank_cell)) ++left;
-            if (changed_rows.row[row] && !(want == shown[column])) ++changed;
+            if (changed_rows.row[row] && !(want == shown[column])) {
+                ++changed;
+                differs = true;
+            }
         }
-        // No more than a quarter of the cells may be left to draw.
-        if (left * 4 >= cells) return false;
+        if (differs) {
+            last = row;
+            left_to = left;
+        }
     }
-    return left * 4 < changed;
+    return left_to * 4 < changed ? last : -1;
+}
+
+bool row_shows_something(const TerminalRenderer& r, int row) {
+    return std::any_of(r.shown[row], r.shown[row] + r.view.columns,
+                       [](ScreenCell c) { return !(c == blank_cell); });
+}
+
+// Blanks terminal rows 0 to last: ED from the top when nothing below shows,
+// else ED to the cursor from the end of row last, which keeps the rows below.
+void erase_from_top(TerminalRenderer& r, std::string& out, int last) {
+    bool keep_below = false;
+    for (int row = last + 1; row < r.view.rows && !keep_below; ++row) {
+        keep_below = row_shows_something(r, row);
+    }
+    set_attribute(r, out, 0x07);  // ED blanks in the current colours
+    if (keep_below) {
+        move_cursor(r, out, last, r.view.columns - 1);
+        out += "\x1b[1J";
+    } else {
+        move_cursor(r, out, 0, 0);
+        out += "\x1b[J";
+        last = r.view.rows - 1;
+    }
+    for (int row = 0; row <= last; ++row) {
+        std::fill(std::begin(r.shown[row]), std::end(r.shown[row]), blank_cell);
+        r.drawn_from_valid[row] = false;
+    }
 }
 
 }  // namespace
@@ -407,7 +444,8 @@ void renderer_forget_scrolls(TerminalRenderer& r) {
     r.pending_scroll = {};
 }
 
-void render_frame(TerminalRenderer& r, const TextScreen& screen, std::string& out) {
+size_t render_frame(TerminalRenderer& r, const TextScreen& screen, std::string& out) {
+    size_t erased = 0;
     bool fresh = !r.taken_over || r.repaint;
     TerminalView view = view_for_window(r.view, r.rows, r.columns, screen);
     bool keep_rows = !fresh && same_view(view, r.view);
@@ -439,12 +477,11 @@ void render_frame(TerminalRenderer& r, const TextScreen& screen, std::string& ou
         std::fill(std::begin(r.drawn_from_valid), std::end(r.drawn_from_valid), false);
         r.taken_over = true;
         r.repaint = false;
-    } else if (clearing_is_shorter(r, screen, rows)) {
-        // Scrolls before the clear need not be followed.
-        set_attribute(r, out, 0x07);
-        out += "\x1b[2J";
-        for (auto& row : r.shown) std::fill(std::begin(row), std::end(row), blank_cell);
-        std::fill(std::begin(r.drawn_from_valid), std::end(r.drawn_from_valid), false);
+        erased = out.size();
+    } else if (int last = rows_worth_erasing(r, screen, rows); last >= 0) {
+        // Scrolls before the erase need not be followed.
+        erase_from_top(r, out, last);
+        erased = out.size();
     } else if (keep_rows && r.pending_scroll.lines > 0) {
         scroll_terminal(r, out);
         rows = changed_rows(r, screen);
@@ -465,6 +502,7 @@ void render_frame(TerminalRenderer& r, const TextScreen& screen, std::string& ou
             r.cursor_visible = 1;
         }
     }
+    return erased;
 }
 
 void render_end(const TerminalRenderer& r, const TextScreen& screen, RenderEnd how,

@@ -83,8 +83,11 @@ void renderer_note_scroll(TerminalRenderer& renderer, const TextScreen& screen, 
 void renderer_forget_scrolls(TerminalRenderer& renderer);
 
 // Appends the bytes that bring the terminal to the screen's state and
-// forgets the scrolls noted for it.
-void render_frame(TerminalRenderer& renderer, const TextScreen& screen, std::string& out);
+// forgets the scrolls noted for it. Returns where in out the erase of the
+// terminal's rows ends, when the frame begins with one (the first frame, a
+// cleared screen), else 0: what follows it is the text drawn on them, which
+// a screen reader hears as new only when the terminal shows it apart.
+size_t render_frame(TerminalRenderer& renderer, const TextScreen& screen, std::string& out);
 
 struct RenderEnd {
     bool cancel = false;      // first end any sequence a broken-off write left open

@@ -9,8 +9,11 @@
 
 namespace vorline {
 
-// DECRQSS for the cursor style (DECSCUSR), then the primary device
-// attributes, which every terminal answers: that reply ends the wait.
+// The primary device attributes, which every terminal answers, after all
+// it was sent before: that reply ends a wait.
+inline constexpr std::string_view attributes_question = "\x1b[c";
+
+// DECRQSS for the cursor style (DECSCUSR), then the device attributes.
 inline constexpr std::string_view cursor_style_question =
     "\x1bP$q q\x1b\\"
     "\x1b[c";

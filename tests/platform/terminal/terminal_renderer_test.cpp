@@ -109,7 +109,8 @@ bool emulator_autowraps(Emulator& e) {
 struct RendererTest : ::testing::Test {
     TerminalRenderer renderer;
     Emulator emulator;
-    std::string sent;  // bytes of the last frame
+    std::string sent;   // bytes of the last frame
+    size_t erased = 0;  // where its erase ended, 0: it had none
 
     // The emulator can be larger than the terminal the renderer is told of,
     // which shows anything drawn outside it.
@@ -134,7 +135,7 @@ struct RendererTest : ::testing::Test {
 
     const std::string& frame() {
         sent.clear();
-        render_frame(renderer, text_screen, sent);
+        erased = render_frame(renderer, text_screen, sent);
         emulator_feed(emulator, sent);
         return sent;
     }
@@ -260,8 +261,85 @@ TEST_F(RendererTest, AClearedScreenIsErasedWholeAndWhatIsLeftDrawn) {
     screen_scroll_up(0, 0, 23, 79, 0x07);
     screen_fill(0, 0, 23, 79, ' ', 0x07);
     put(0, 0, "Input your wis: ");
-    EXPECT_EQ(frame(), "\x1b[2J\x1b[HInput your wis:");
+    EXPECT_EQ(frame(), "\x1b[H\x1b[JInput your wis:");
+    EXPECT_EQ(erased, 6u);
     for (int r = 0; r < 25; ++r) expect_row(r, r);
+}
+
+// A start again: the window cleared below a pass's rows, the first prompt on
+// the top row as before. One erase from the window's top, the key row kept
+// where it shows, and the prompt after it as text, apart from the erase, so
+// that a screen reader hears it as new.
+TEST_F(RendererTest, AStartAgainIsOneEraseFromTheTopAndThePromptWrittenAfterIt) {
+    struct Case {
+        const char* name;
+        int rows;  // the terminal's
+        bool labels;
+        std::string erase;
+        std::string to_prompt;  // the move to the prompt's place after it
+    } cases[] = {
+        {"blank key row", 25, false, "\x1b[H\x1b[J", ""},
+        // Down to the last row that held text, in the default colours after
+        // the labels' own.
+        {"key row with labels", 25, true, "\x1b[0m\x1b[14;80H\x1b[1J", "\x1b[H"},
+        {"key row apart on a shorter terminal", 24, true, "\x1b[0m\x1b[14;80H\x1b[1J", "\x1b[H"},
+    };
+    const char* pass[] = {"Input your wis: 25",
+                          "Input your int: 9",
+                          "",
+                          "You will get  22 ac divided to",
+                          "",
+                          "Protection =  4",
+                          "",
+                          "Barrier =  6",
+                          "",
+                          "stone = 12",
+                          "",
+                          "Also Earthen stength will give you  12 strength",
+                          "",
+                          "Input q to exit or a to start again: a"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(25, 80, c.rows, 80);
+        for (int r = 0; r < 14; ++r) put(r, 0, pass[r]);
+        if (c.labels) {
+            for (int k = 0; k < 10; ++k) {
+                put(24, k * 8, std::to_string(k + 1));
+                put(24, k * 8 + (k < 9 ? 1 : 2), std::string(k < 9 ? 6 : 5, ' '), 0x70);
+            }
+        }
+        screen_set_cursor(14, 0);
+        screen_set_cursor_shape(CursorShape::underline);
+        frame();
+        screen_fill(0, 0, 23, 79, ' ', 0x07);
+        put(0, 0, "Input your wis: ");
+        screen_set_cursor(0, 16);
+        EXPECT_EQ(frame(), c.erase + c.to_prompt + "Input your wis: ");
+        EXPECT_EQ(erased, c.erase.size());
+        for (int r = 0; r < c.rows - 1; ++r) expect_row(r, r);
+        expect_row(c.rows - 1, 24);
+        EXPECT_EQ(emulator_cursor(emulator).row, 0);
+        EXPECT_EQ(emulator_cursor(emulator).col, 16);
+    }
+}
+
+// Only an erase of the terminal's rows sets the frame apart: typing, a row
+// erased to its end and the first frame's take-over.
+TEST_F(RendererTest, OnlyAFrameThatErasesTheRowsSaysWhereTheErasureEnds) {
+    start(25, 80, 25, 80);
+    put(0, 0, "Input your wis: ");
+    screen_set_cursor(0, 16);
+    const std::string& first = frame();
+    EXPECT_EQ(first.substr(erased - 7, 7), "\x1b[H\x1b[2J");
+    EXPECT_EQ(first.substr(erased, 16), "Input your wis: ");
+    put(0, 16, "123");
+    screen_set_cursor(0, 19);
+    frame();
+    EXPECT_EQ(erased, 0u);
+    put(0, 16, "   ");
+    screen_set_cursor(0, 16);
+    frame();
+    EXPECT_EQ(erased, 0u);
 }
 
 TEST_F(RendererTest, ColoursAreSentOnlyWhereTheAttributeChanges) {
