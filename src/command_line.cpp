@@ -20,6 +20,7 @@ constexpr int exit_usage = 2;
 
 constexpr std::string_view usage_text =
     "Usage: vorline [--help | --version]\n"
+    "  or:  vorline --lines\n"
     "\n"
     "A small calculator on an emulated PC text screen. It asks for two whole\n"
     "numbers, wis and int (-32768 to 32767), shows the values derived from\n"
@@ -36,8 +37,12 @@ constexpr std::string_view usage_text =
     "entry); redirected standard output gets the dialogue as plain bytes with\n"
     "CR LF line ends.\n"
     "\n"
-    "Environment: NO87, when set, has its text shown at start.\n"
+    "Environment: NO87, when set, has its text shown at start. VORLINE_LINES,\n"
+    "when set and not empty, does what --lines does.\n"
     "\n"
+    "  --lines    show the dialogue as plain lines of text rather than a\n"
+    "             screen: for a screen reader, which then reads each line\n"
+    "             once as it comes\n"
     "  --help     show this text and exit\n"
     "  --version  show the version and licence and exit\n"
     "\n"
@@ -113,7 +118,16 @@ std::optional<int> answer_command_line(int argc, const char* const* argv) {
     // The first argument decides, as with getopt: a known option is answered
     // whatever follows it, an unknown one is reported.
     std::vector<std::string> arguments = host_arguments(argc, argv);
-    std::string_view argument = arguments.empty() ? std::string_view(argv[1]) : arguments[0];
+    if (arguments.empty()) arguments.emplace_back(argv[1]);
+    // --lines is a setting for the run: what follows it decides as a first
+    // argument would.
+    size_t first = 0;
+    while (first < arguments.size() && arguments[first] == "--lines") ++first;
+    if (first == arguments.size()) {
+        host_choose_lines();
+        return std::nullopt;
+    }
+    std::string_view argument = arguments[first];
     if (argument == "--help") {
         return write_answer(std::string(usage_text) + "\n" + std::string(host_help_ending()));
     }

@@ -28,6 +28,9 @@ std::vector<std::string> host_arguments(int argc, const char* const* argv);
 // The end of the help text: what ends the program from outside on this
 // host, and where its manual is.
 std::string_view host_help_ending();
+// --lines, before host_start: the screen is shown as plain lines of text,
+// for a screen reader, whatever the terminal can do.
+void host_choose_lines();
 // Writes UTF-8 text to standard output (1) or standard error (2) so that it
 // reads there as written; false when it could not all be written.
 bool host_write_text(int handle, std::string_view text);

@@ -44,6 +44,10 @@ const std::vector<CommandLineCase>& command_line_cases() {
         {"help_then_unknown", {"--help", "--bogus"}, usage_start, "", 0, true},
         {"version_then_more", {"--version", "x"}, version_text, "", 0},
         {"unknown_then_help", {"--bogus", "--help"}, "", unrecognized("--bogus"), 2},
+        // --lines is a setting: what follows it decides.
+        {"lines_then_help", {"--lines", "--help"}, usage_start, "", 0, true},
+        {"lines_then_unknown", {"--lines", "--lines", "25"}, "", unrecognized("25"), 2},
+        {"lines_with_value", {"--lines=1"}, "", unrecognized("--lines=1"), 2},
         {"unknown_long", {"--bogus"}, "", unrecognized("--bogus"), 2},
         {"short_h", {"-h"}, "", unrecognized("-h"), 2},
         {"option_with_value", {"--help=all"}, "", unrecognized("--help=all"), 2},
@@ -134,8 +138,8 @@ TEST(CommandLineHelp, NamesWhatAUserNeeds) {
     std::string help = read_whole_file(out.path);
     for (const char* needed :
          {"Input q to exit or a to start again: ", "Redo from start", "Ctrl-C", "Ins", "Esc",
-          "Redirected standard input", "redirected standard output", "NO87", "--version",
-          "Exit status", "man vorline"}) {
+          "Redirected standard input", "redirected standard output", "NO87", "--lines",
+          "VORLINE_LINES", "--version", "Exit status", "man vorline"}) {
         EXPECT_NE(help.find(needed), std::string::npos) << needed;
     }
     // Every line fits a terminal of 80 columns.

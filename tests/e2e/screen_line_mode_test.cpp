@@ -1,5 +1,6 @@
-// A terminal that cannot place the cursor (TERM=dumb, TERM unset) gets the
-// dialogue as lines of text: read as a byte stream and through an emulator.
+// A terminal that cannot place the cursor (TERM=dumb, TERM unset), and any
+// terminal where --lines or VORLINE_LINES asks for them, gets the dialogue
+// as lines of text: read as a byte stream and through an emulator.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,10 +25,24 @@ std::string results(int total, int protection, int barrier, int stone) {
            "\r\n\r\nAlso Earthen stength will give you " + n(stone) + "strength\r\n\r\n";
 }
 
-bool start(PtyTerminal& t, const std::string& term_change) {
+// The ways to the lines, each on its own.
+struct Way {
+    const char* name;
+    std::vector<std::string> env;
+    std::vector<std::string> arguments;
+};
+const Way line_ways[] = {
+    {"TERM=dumb", {"TERM=dumb"}, {}},
+    {"no TERM", {"TERM"}, {}},
+    {"--lines", {}, {"--lines"}},
+    {"VORLINE_LINES", {"VORLINE_LINES=1"}, {}},
+};
+
+bool start(PtyTerminal& t, const Way& way) {
     PtyOptions options;
     options.argv = {VORLINE_BINARY};
-    options.env = {term_change};
+    options.argv.insert(options.argv.end(), way.arguments.begin(), way.arguments.end());
+    options.env = way.env;
     return pty_start(t, options);
 }
 
@@ -78,10 +93,10 @@ TEST(ScreenLineMode, TheWholeDialogueComesAsLinesOfText) {
     const std::string expected = wis + "25\r\n" + intelligence + "0\r\n" + results(22, 4, 6, 12) +
                                  answer + "x\r\n" + answer + "a\r\n" + wis + "1\r\n" +
                                  intelligence + "1\r\n" + results(18, 3, 5, 10) + answer + "q\r\n";
-    for (const char* term : {"TERM=dumb", "TERM"}) {
-        SCOPED_TRACE(term);
+    for (const Way& way : line_ways) {
+        SCOPED_TRACE(way.name);
         PtyTerminal t;
-        ASSERT_TRUE(start(t, term)) << t.error;
+        ASSERT_TRUE(start(t, way)) << t.error;
         PTY_ASSERT(t, output_ends_with(t, wis));
         run_dialogue(t, {{"25\r", intelligence},
                          {"0\r", answer},
@@ -102,23 +117,27 @@ TEST(ScreenLineMode, TheWholeDialogueComesAsLinesOfText) {
 // Entries typed ahead scroll the screen many rows between two waits: every
 // line still comes, once.
 TEST(ScreenLineMode, LinesThatScrollAwayBetweenWaitsAreAllWritten) {
-    PtyTerminal t;
-    ASSERT_TRUE(start(t, "TERM=dumb")) << t.error;
-    PTY_ASSERT(t, output_ends_with(t, wis));
     std::string typed;
     std::string expected = wis;
     for (int i = 0; i < 12; ++i) {
         typed += "x\r";
         expected += "x\r\n\r\nRedo from start\r\n" + wis;
     }
-    pty_type(t, typed);
-    PTY_ASSERT(t, pty_wait_until(t, [&](PtyTerminal& x) { return x.output == expected; }))
-        << escape_bytes(t.output);
-    PTY_EXPECT_EQ(t, all_lines(t), split_lines(expected));
+    for (const Way& way : line_ways) {
+        SCOPED_TRACE(way.name);
+        PtyTerminal t;
+        ASSERT_TRUE(start(t, way)) << t.error;
+        PTY_ASSERT(t, output_ends_with(t, wis));
+        pty_type(t, typed);
+        PTY_ASSERT(t, pty_wait_until(t, [&](PtyTerminal& x) { return x.output == expected; }))
+            << escape_bytes(t.output);
+        PTY_EXPECT_EQ(t, all_lines(t), split_lines(expected));
+    }
 }
 
 // Editing keys act on the entry; what a line cannot show in place comes
-// again on the next line.
+// again on the next line, and the terminal's cursor goes where the entry's
+// is, so that a screen reader can tell where the next key acts.
 TEST(ScreenLineMode, EditingShowsAsRubOutsOrTheLineAgain) {
     struct Case {
         const char* name;
@@ -130,29 +149,40 @@ TEST(ScreenLineMode, EditingShowsAsRubOutsOrTheLineAgain) {
         {"Esc rubs out the entry", {"123", "\x1b", "9"}, "123\b \b\b \b\b \b9", intelligence},
         {"overwrite after Home",
          {"123", "\x1b[H", "x"},
-         "123\r\n" + wis + "x23",
+         "123\b\b\b\r\n" + wis + "x23\b\b",
          "Redo from start"},
         {"insert after Left",
          {"13", "\x1b[D", "\x1b[2~", "2"},
-         "13\r\n" + wis + "123",
+         "13\b\r\n" + wis + "123\b",
          intelligence},
+        {"Home, End", {"12", "\x1b[H", "\x1b[F"}, "12\b\b12", intelligence},
         {"Right at the end adds a blank", {"1", "\x1b[C", "2"}, "1 2", intelligence},
         {"Up sounds the bell", {"1", "\x1b[A"}, "1\a", intelligence},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        PtyTerminal t;
-        ASSERT_TRUE(start(t, "TERM=dumb")) << t.error;
-        PTY_ASSERT(t, output_ends_with(t, wis));
-        for (const std::string& key : c.keys) {
-            pty_type(t, key);
-            PTY_ASSERT(t, pty_settle(t)) << escape_bytes(key);  // a key that moves shows nothing
+    for (const Way& way : line_ways) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(way.name) + ": " + c.name);
+            PtyTerminal t;
+            ASSERT_TRUE(start(t, way)) << t.error;
+            PTY_ASSERT(t, output_ends_with(t, wis));
+            for (const std::string& key : c.keys) {
+                pty_type(t, key);
+                PTY_ASSERT(t, pty_settle(t)) << escape_bytes(key);
+            }
+            EXPECT_EQ(escape_bytes(t.output), escape_bytes(wis + c.shown));
+            pty_type(t, "\r");
+            PTY_EXPECT(t, pty_wait_text(t, c.value_prompt));
+            EXPECT_EQ(t.output.find('\x1b'), std::string::npos);
         }
-        EXPECT_EQ(escape_bytes(t.output), escape_bytes(wis + c.shown));
-        pty_type(t, "\r");
-        PTY_EXPECT(t, pty_wait_text(t, c.value_prompt));
-        EXPECT_EQ(t.output.find('\x1b'), std::string::npos);
     }
+}
+
+// Only a value asks for the lines: an empty VORLINE_LINES leaves the screen.
+TEST(ScreenLineMode, AnEmptyVariableLeavesTheScreen) {
+    PtyTerminal t;
+    ASSERT_TRUE(start(t, {"empty", {"VORLINE_LINES="}, {}})) << t.error;
+    PTY_ASSERT(t, pty_wait_prompt(t, 1, wis));
+    PTY_EXPECT(t, t.output.find("\x1b[2J") != std::string::npos);
 }
 
 }  // namespace

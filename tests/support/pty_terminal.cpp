@@ -356,10 +356,21 @@ void diff_flags(std::ostringstream& out, const char* field, tcflag_t before, tcf
 
 const std::vector<std::string>& default_env_changes() {
     static const std::vector<std::string> changes = {
-        "SSH_*",        "TMUX*",          "STY",      "TERM_PROGRAM*",
-        "VTE_VERSION",  "COLORTERM",      "LINES",    "COLUMNS",
-        "NO87",         "LC_*",           "LANGUAGE", "TERM=xterm-256color",
-        "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
+        "SSH_*",
+        "TMUX*",
+        "STY",
+        "TERM_PROGRAM*",
+        "VTE_VERSION",
+        "COLORTERM",
+        "LINES",
+        "COLUMNS",
+        "NO87",
+        "VORLINE_LINES",
+        "LC_*",
+        "LANGUAGE",
+        "TERM=xterm-256color",
+        "LANG=C.UTF-8",
+        "LC_ALL=C.UTF-8",
     };
     return changes;
 }

@@ -10,6 +10,9 @@ std::vector<std::string> host_arguments(int argc, const char* const* argv) {
     return {argv + (argc > 0 ? 1 : 0), argv + argc};
 }
 
+// The page's text is what a screen reader reads there: it has no lines.
+void host_choose_lines() {}
+
 std::string_view host_help_ending() {
     return "Reloading the page starts the program again.\n";
 }

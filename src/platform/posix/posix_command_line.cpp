@@ -3,11 +3,16 @@
 #include <cstdio>
 
 #include "platform/host.h"
+#include "platform/posix/posix_backend.h"
 
 namespace vorline {
 
 std::vector<std::string> host_arguments(int argc, const char* const* argv) {
     return {argv + (argc > 0 ? 1 : 0), argv + argc};
+}
+
+void host_choose_lines() {
+    posix_terminal.lines_chosen = true;
 }
 
 std::string_view host_help_ending() {

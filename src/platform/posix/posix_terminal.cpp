@@ -59,7 +59,8 @@ void terminal_open() {
             t.screen_fd = 0;
         }
     }
-    t.line_mode = !term_addresses_cursor(std::getenv("TERM"));
+    t.line_mode = t.lines_chosen || lines_asked_for(std::getenv(lines_variable)) ||
+                  !term_addresses_cursor(std::getenv("TERM"));
     if (t.console[0]) {
         t.keyboard_fd = 0;
         t.modes_saved = true;

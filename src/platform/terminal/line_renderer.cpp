@@ -45,20 +45,38 @@ void new_line(LineRenderer& r, int row, std::string& out) {
     out += "\r\n";
     r.row = row;
     r.shown.clear();
+    r.column = 0;
 }
 
-// Brings the current line to text.
-void update_line(LineRenderer& r, const std::string& text, std::string& out) {
+// The terminal's cursor to column of the current line: back by BS, on by
+// what the line shows there.
+void move_on_line(LineRenderer& r, size_t column, std::string& out) {
+    for (; r.column > column; --r.column) out.push_back('\b');
+    for (; r.column < column; ++r.column) {
+        append_glyph(out, r.utf8, static_cast<uint8_t>(r.shown[r.column]));
+    }
+}
+
+// Brings the current line to text, the terminal's cursor to place.
+void update_line(LineRenderer& r, const std::string& text, size_t place, std::string& out) {
+    place = std::min(place, text.size());
+    if (text == r.shown) {
+        move_on_line(r, place, out);
+        return;
+    }
     size_t common = std::min(r.shown.size(), text.size());
     if (r.shown.compare(0, common, text, 0, common) != 0) {
         new_line(r, r.row, out);
         common = 0;
     }
+    move_on_line(r, r.shown.size(), out);  // the end grows or shrinks from there
     for (size_t i = r.shown.size(); i > text.size(); --i) out += "\b \b";
     for (size_t i = common; i < text.size(); ++i) {
         append_glyph(out, r.utf8, static_cast<uint8_t>(text[i]));
     }
     r.shown = text;
+    r.column = text.size();
+    move_on_line(r, place, out);
 }
 
 void remember(LineRenderer& r, const TextScreen& screen) {
@@ -76,6 +94,7 @@ void line_renderer_start(LineRenderer& renderer, bool utf8) {
     renderer.row = 0;
     renderer.written = false;
     renderer.shown.clear();
+    renderer.column = 0;
     std::memset(renderer.seen, ' ', sizeof renderer.seen);
 }
 
@@ -126,7 +145,8 @@ void line_render_frame(LineRenderer& r, const TextScreen& screen, bool follow_cu
         int end = row == cursor   ? screen.cursor_column
                   : follow_cursor ? 0
                                   : static_cast<int>(r.shown.size());
-        update_line(r, row_text(r, screen, row, end), out);
+        std::string text = row_text(r, screen, row, end);
+        update_line(r, text, row == cursor ? static_cast<size_t>(end) : text.size(), out);
     }
     remember(r, screen);
 }

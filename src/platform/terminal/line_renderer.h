@@ -17,6 +17,9 @@ struct LineRenderer {
     bool written = false;  // the first line has begun
     // What the current line shows, as drawn codes, one a column.
     std::string shown;
+    // The terminal's cursor on the current line: behind what it shows, or
+    // where a key moved it within an entry.
+    size_t column = 0;
     // The screen's characters as of the last frame: a row that changed since
     // is the one to write.
     uint8_t seen[screen_max_rows][screen_max_columns];
@@ -36,8 +39,11 @@ void line_renderer_note_scroll(LineRenderer& renderer, const TextScreen& screen,
 // as the row shown again on a new line. Rows above the current one that
 // changed (a cleared screen) start again from there on a new line. The key
 // row is not shown. follow_cursor: the cursor's row is the current line,
-// and a line ends at the cursor when that stands behind its text; else
-// (just before a clear or a scroll) the cursor is left out.
+// and a line ends at the cursor when that stands behind its text; where it
+// stands inside the text (an editing key moved it), the terminal's cursor
+// goes there too, back by BS and on by the characters written again, so
+// that a screen reader can tell the place. Else (just before a clear or a
+// scroll) the cursor is left out.
 void line_render_frame(LineRenderer& renderer, const TextScreen& screen, bool follow_cursor,
                        std::string& out);
 

@@ -64,6 +64,10 @@ bool term_is_multiplexer(const char* term) {
     return std::strncmp(term, "screen", 6) == 0 || std::strncmp(term, "tmux", 4) == 0;
 }
 
+bool lines_asked_for(const char* value) {
+    return value != nullptr && *value != '\0';
+}
+
 bool term_addresses_cursor(const char* term) {
     if (term == nullptr || *term == '\0') return false;
     // The terminal types whose descriptions have no cursor addressing.

@@ -29,6 +29,11 @@ bool term_is_linux_console(const char* term);
 // cursor in the shape of the terminal outside it, so none is asked for.
 bool term_is_multiplexer(const char* term);
 
+// Whether the environment variable that asks for the plain lines
+// (lines_variable) does: set and not empty, whatever its value.
+inline constexpr const char* lines_variable = "VORLINE_LINES";
+bool lines_asked_for(const char* value);
+
 // Whether TERM names a terminal that can place the cursor: not when it is
 // unset or empty, nor for the dumb, unknown, glass and hardcopy types.
 bool term_addresses_cursor(const char* term);

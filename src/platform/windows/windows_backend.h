@@ -27,6 +27,7 @@ struct WindowsConsole {
     CONSOLE_CURSOR_INFO cursor_found{};
     bool cursor_saved = false;
     bool break_checking = true;  // without a console keyboard: what was asked
+    bool lines_chosen = false;   // --lines: the screen as lines of text
     bool started = false;
 };
 extern WindowsConsole windows_console;

@@ -18,6 +18,10 @@ std::vector<std::string> host_arguments(int argc, const char* const* argv) {
     return arguments_of_command_line(reinterpret_cast<const char16_t*>(line));
 }
 
+void host_choose_lines() {
+    windows_console.lines_chosen = true;
+}
+
 std::string_view host_help_ending() {
     return "Ctrl-Break ends the program with *Break*, as Ctrl-C does; closing the\n"
            "window, logging off and shutting down end it with the console put back.\n"

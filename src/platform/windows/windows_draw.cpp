@@ -1,12 +1,17 @@
 // Drawing the text screen in the console window: the changed rectangle of
 // cells in one call per frame, then the cursor. A window smaller than the
-// screen shows the part that holds the cursor, as a terminal does.
+// screen shows the part that holds the cursor, as a terminal does. Asked
+// for, the screen comes as lines of text instead, written as a stream is.
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "platform/host.h"
 #include "platform/machine/text_screen.h"
+#include "platform/terminal/line_renderer.h"
 #include "platform/terminal/terminal_renderer.h"
 #include "platform/terminal/terminal_settings.h"
+#include "platform/windows/windows_arguments.h"
 #include "platform/windows/windows_backend.h"
 #include "platform/windows/windows_cells.h"
 
@@ -28,6 +33,9 @@ struct Drawing {
     CursorShape cursor_shape = CursorShape::normal;
     bool cursor_shape_set = false;
     bool given_back = false;
+    bool line_mode = false;
+    LineRenderer lines;  // used instead in line mode
+    std::string frame;
     CHAR_INFO cells[screen_max_rows * screen_max_columns];
 };
 
@@ -142,9 +150,29 @@ void draw_cursor() {
     d.cursor_shape_set = true;
 }
 
+// The lines written at the console's cursor; the console acts on CR, LF, BS
+// and the bell as a terminal does.
+void present_lines(bool bell, bool follow_cursor) {
+    Drawing& d = drawing;
+    d.frame.clear();
+    line_render_frame(d.lines, text_screen, follow_cursor, d.frame);
+    if (bell) d.frame.push_back('\a');
+    if (d.frame.empty()) return;
+    std::u16string text = utf16_from_utf8(d.frame);
+    DWORD written = 0;
+    if (!WriteConsoleW(windows_console.screen, text.data(), static_cast<DWORD>(text.size()),
+                       &written, nullptr)) {
+        windows_console.screen_gone = true;
+    }
+}
+
 void present(bool bell) {
-    // The changed cells are found by comparing: no scroll needs telling.
     if (!can_draw()) return;
+    if (drawing.line_mode) {
+        present_lines(bell, true);
+        return;
+    }
+    // The changed cells are found by comparing: no scroll needs telling.
     draw_cells();
     if (!can_draw()) return;
     draw_cursor();
@@ -181,12 +209,31 @@ void draw_start() {
     ScreenGeometry geometry =
         geometry_for_window(can_draw(), known && !window.empty(), window.rows, window.columns);
     screen_reset(geometry.rows, geometry.columns);
+    drawing.line_mode =
+        windows_console.lines_chosen || lines_asked_for(std::getenv(lines_variable));
+    if (drawing.line_mode) {
+        line_renderer_start(drawing.lines, true);
+        // Lines once written stay: what a clear or a scroll takes away is
+        // written before it goes.
+        set_screen_listener({.before_erase =
+                                 [] {
+                                     if (can_draw()) present_lines(false, false);
+                                 },
+                             .scrolled =
+                                 [](int top, int left, int bottom, int right) {
+                                     line_renderer_note_scroll(drawing.lines, text_screen, top,
+                                                               left, bottom, right);
+                                 },
+                             .bell = [] { present(true); }});
+        return;
+    }
     set_screen_listener({.bell = [] { present(true); }});
     // The view follows the screen's size, known only now.
     if (known) fit_view(window);
 }
 
 void draw_note_resize() {
+    if (drawing.line_mode) return;  // lines do not depend on the window
     Window window;
     if (!can_draw() || !query_window(window)) return;
     fit_view(window);
@@ -199,7 +246,7 @@ void draw_note_resize() {
 void draw_give_back() {
     if (!can_draw() || drawing.given_back) return;
     // A program that never showed anything leaves the console as it was.
-    if (drawing.taken_over || !screen_untouched()) present(false);
+    if (drawing.line_mode || drawing.taken_over || !screen_untouched()) present(false);
     drawing.given_back = true;
 }
 

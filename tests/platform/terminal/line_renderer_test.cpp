@@ -94,12 +94,37 @@ TEST_F(LineRendererTest, CharactersTakenFromTheEndAreRubbedOut) {
 TEST_F(LineRendererTest, AChangeInsideTheLineShowsItAgainOnTheNextLine) {
     put("? 12345");
     frame();
-    at(0, 2);  // Home: only the cursor moves, which a line cannot show
-    EXPECT_EQ(frame(), "");
+    at(0, 2);  // Home: the terminal's cursor goes back to the entry's start
+    EXPECT_EQ(frame(), "\b\b\b\b\b");
     put("x");
-    EXPECT_EQ(frame(), "\r\n? x2345");
+    EXPECT_EQ(frame(), "\r\n? x2345\b\b\b\b");
     put("y");
-    EXPECT_EQ(frame(), "\r\n? xy345");
+    EXPECT_EQ(frame(), "\r\n? xy345\b\b\b");
+}
+
+// Keys that only move the cursor within an entry move the terminal's cursor
+// there and write nothing else: back by BS, on by what the line shows.
+TEST_F(LineRendererTest, TheTerminalsCursorFollowsTheEntrysCursorAlongTheLine) {
+    put("? 12345");
+    frame();
+    struct Step {
+        const char* key;
+        int column;
+        std::string sent;
+    } steps[] = {
+        {"Left", 6, "\b"},  {"Ctrl-Left", 2, "\b\b\b\b"}, {"Right", 3, "1"},
+        {"End", 7, "2345"}, {"End again", 7, ""},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.key);
+        at(0, step.column);
+        EXPECT_EQ(frame(), step.sent);
+    }
+    // From within the line, Del takes the last character away at the end.
+    at(0, 6);
+    frame();
+    erase_from(6);
+    EXPECT_EQ(frame(), "5\b \b");
 }
 
 TEST_F(LineRendererTest, AClearedScreenStartsOnANewLine) {
@@ -228,7 +253,9 @@ TEST_F(LineRendererTest, TheTerminalsLineIsAlwaysTheCursorsRow) {
         ASSERT_EQ(want.find_first_not_of(' ', shown), std::string::npos)
             << "step " << step << " row " << text_screen.cursor_row << " line row " << renderer.row
             << " [" << want << "] sent " << ::testing::PrintToString(out);
-        ASSERT_EQ(cursor.col, shown) << "step " << step;
+        ASSERT_EQ(cursor.col, static_cast<int>(renderer.column)) << "step " << step;
+        ASSERT_EQ(renderer.column, std::min<size_t>(text_screen.cursor_column, shown))
+            << "step " << step;
         ASSERT_GE(shown, std::min(text_screen.cursor_column, 80)) << "step " << step;
     }
     vterm_free(vt);

@@ -162,6 +162,56 @@ TEST_F(WindowsConsole, AStartsOverOnAClearedScreen) {
     pty_expect_screen(t, {"Input your wis: "});
 }
 
+// Asked for plain lines, the console gets the dialogue as text at its
+// cursor, as a terminal that cannot place the cursor does on Linux: a start
+// again goes on below, and the keys that move within an entry move the
+// console's cursor there.
+TEST_F(WindowsConsole, PlainLinesByTheOptionOrTheVariable) {
+    for (bool by_option : {true, false}) {
+        SCOPED_TRACE(by_option ? "--lines" : "VORLINE_LINES");
+        PtyOptions options = wine_options();
+        if (by_option) {
+            options.argv.push_back("--lines");
+        } else {
+            options.env.push_back("VORLINE_LINES=1");
+        }
+        PtyTerminal t;
+        ASSERT_TRUE(pty_start(t, options)) << t.error;
+        PTY_ASSERT(t, pty_wait_prompt(t, 1, wis_prompt, wine_timeout_ms));
+        PTY_ASSERT(t, wait_for_keys_taken(t));
+        pty_type(t, "25\r");
+        PTY_ASSERT(t, pty_wait_prompt(t, 2, int_prompt));
+        pty_type(t, "0\r");
+        PTY_ASSERT(t, pty_wait_prompt(t, 14, answer_prompt));
+        pty_type(t, "a\r");
+        PTY_ASSERT(t, pty_wait_prompt(t, 15, wis_prompt));
+        pty_type(t, "13");
+        PTY_ASSERT(t, pty_wait_cursor(t, 15, column_behind(wis_prompt) + 2));
+        pty_press(t, Key::home);
+        PTY_ASSERT(t, pty_wait_cursor(t, 15, column_behind(wis_prompt)));
+        pty_press(t, Key::end);
+        PTY_ASSERT(t, pty_wait_cursor(t, 15, column_behind(wis_prompt) + 2));
+        PTY_ASSERT(t, pty_settle(t));
+        pty_expect_screen(t, {
+                                 "Input your wis: 25",
+                                 "Input your int: 0",
+                                 "",
+                                 "You will get  22 ac divided to",
+                                 "",
+                                 "Protection =  4",
+                                 "",
+                                 "Barrier =  6",
+                                 "",
+                                 "stone = 12",
+                                 "",
+                                 "Also Earthen stength will give you  12 strength",
+                                 "",
+                                 "Input q to exit or a to start again: a",
+                                 "Input your wis: 13",
+                             });
+    }
+}
+
 // An argument outside ASCII reported on the console as typed, not as the
 // bytes of the ANSI code page.
 TEST_F(WindowsConsole, AnArgumentIsReportedOnTheConsoleAsTyped) {
