@@ -346,6 +346,7 @@ int rows_worth_erasing(const TerminalRenderer& r, const TextScreen& screen,
                        const ChangedRows& changed_rows) {
     // One changed row costs no more cell by cell, with an EL for its end.
     if (changed_rows.count < 2) return -1;
+    const int cells = r.view.rows * r.view.columns;
     int last = -1;
     int left = 0;     // cells that still show something after the erase
     int left_to = 0;  // ... in the rows down to the last that changes
@@ -366,6 +367,8 @@ int rows_worth_erasing(const TerminalRenderer& r, const TextScreen& screen,
             last = row;
             left_to = left;
         }
+        // A screen a quarter full is drawn cell by cell: no need to look on.
+        if (left * 4 >= cells) return -1;
     }
     return left_to * 4 < changed ? last : -1;
 }
