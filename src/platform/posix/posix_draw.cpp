@@ -50,10 +50,10 @@ void send(const std::string& bytes) {
     if (written > 0) drawing.renderer.cut_short = true;
 }
 
-// A screen reader hears text that comes with a cleared screen as part of
-// the clear, that is not at all: the erase goes first, and the text once the
-// terminal has shown it (its answer to a question sent behind it says so).
-// What is left of the frame stays in it.
+// A screen reader takes text that reaches the terminal together with a
+// clear for part of the clear and says nothing of it: the erase goes first,
+// and the rest of the frame once the terminal has shown the erase, which its
+// answer to a question sent behind it tells. The rest stays in the frame.
 void send_erase_apart(size_t erased) {
     if (!drawing.answers_here || !keyboard_terminal_answers()) return;
     std::string erase = drawing.frame.substr(0, erased);

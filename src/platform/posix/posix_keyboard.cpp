@@ -208,9 +208,11 @@ void wait_for_replies(TerminalReplies& replies, bool stop_at_signal) {
     k.pending_count -= k.pending_position;
     k.pending_position = 0;
     timespec deadline = add_ms(now(), reply_wait_ms);
+    bool ran_out = false;
     while (!replies.attributes_came && k.pending_count < sizeof k.pending) {
         int left = ms_until(deadline);
-        if (left == 0) break;
+        ran_out = left == 0;
+        if (ran_out) break;
         Readiness ready = wait_for_input(left);
         if (ready == Readiness::gone) break;  // the first read of a key finds it
         if (ready == Readiness::woken) {
@@ -226,7 +228,7 @@ void wait_for_replies(TerminalReplies& replies, bool stop_at_signal) {
             terminal_replies_take(replies, k.pending, k.pending_count + static_cast<size_t>(n));
     }
     // A terminal that let the wait run out is not asked again.
-    if (!replies.attributes_came) k.terminal_answers = false;
+    if (ran_out) k.terminal_answers = false;
     feed_decoder();
 }
 
