@@ -300,6 +300,7 @@ TEST_F(RendererTest, AStartAgainIsOneEraseFromTheTopAndThePromptWrittenAfterIt) 
                           "Input q to exit or a to start again: a"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (&c != &cases[0]) vterm_free(emulator.vt);
         start(25, 80, c.rows, 80);
         for (int r = 0; r < 14; ++r) put(r, 0, pass[r]);
         if (c.labels) {
