@@ -137,11 +137,12 @@ TEST(TerminalQuestions, TheFirstPromptOfAPassComesOnceTheTerminalHasShownTheEras
         PTY_ASSERT(t, pty_wait_prompt(t, 1, first_prompt));
         pty_type(t, "25\r0\r");
         PTY_ASSERT(t, pty_wait_text(t, answer_prompt));
-        pty_type(t, "a\r");
-        PTY_ASSERT(t, pty_wait_prompt(t, 1, first_prompt));
+        // Typed ahead: what comes while the program waits is kept.
+        pty_type(t, "a\r1\r2\r");
+        PTY_ASSERT(t, pty_wait_row(t, 2, "Input your int: 2"));
+        PTY_ASSERT(t, pty_wait_prompt(t, 14, answer_prompt));
+        PTY_EXPECT_EQ(t, pty_row(t, 1), first_prompt + "1");
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
-        pty_type(t, "1\r1\r");
-        PTY_ASSERT(t, pty_wait_text(t, answer_prompt));
         pty_type(t, "q\r");
         PTY_ASSERT(t, pty_wait_exit(t));
         // The question at start, then one behind each erase: at the start
