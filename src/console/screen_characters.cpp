@@ -2,9 +2,9 @@
 #include <cstdint>
 
 #include "console/console_state.h"
+#include "console/dos_console.h"
 #include "console/screen_output.h"
 #include "console/screen_primitives.h"
-#include "platform/machine/dos_console.h"
 #include "platform/machine/text_screen.h"
 
 namespace vorline {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/browser/browser_draw.h"
 #include "platform/browser/browser_keyboard.h"
-#include "platform/browser/browser_screen.h"
 #include "platform/host.h"
 #include "platform/machine/utf8.h"
 

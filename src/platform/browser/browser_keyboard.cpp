@@ -4,8 +4,8 @@
 
 #include <emscripten.h>
 
+#include "platform/browser/browser_draw.h"
 #include "platform/browser/browser_key_events.h"
-#include "platform/browser/browser_screen.h"
 #include "platform/host.h"
 
 namespace vorline {

@@ -57,7 +57,7 @@ void exit_note_failure(const char* what, int error);
 // Writes the reports noted so far; true when there were any.
 bool exit_report_failures();
 
-// posix_terminal.cpp
+// posix_console.cpp
 void terminal_open();
 void terminal_enter_raw();
 void terminal_leave_raw();

@@ -37,7 +37,7 @@ void console_enter_running();
 // The input mode and the cursor as found; safe from any thread.
 void console_put_back();
 
-// windows_control.cpp: the control handler runs on a thread of its own; it
+// windows_signals.cpp: the control handler runs on a thread of its own; it
 // only notes what came and wakes the program, which acts at its waits.
 void control_install();
 // The handler SetConsoleCtrlHandler calls, on a thread of its own.

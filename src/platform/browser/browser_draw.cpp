@@ -1,7 +1,7 @@
 // The text screen handed to the page, which draws its cells.
 #include <emscripten.h>
 
-#include "platform/browser/browser_screen.h"
+#include "platform/browser/browser_draw.h"
 #include "platform/host.h"
 #include "platform/machine/cp437_glyphs.h"
 #include "platform/machine/text_screen.h"
