@@ -1,4 +1,4 @@
-// The program: starts it, hands it keys and takes its frames. The C++ host
+// The program: starts it, hands it keys and takes its updates. The C++ host
 // (src/platform/browser/) calls the page object; key events are read by the
 // host too, so the page holds no PC key of its own.
 import { draw, takeGlyphs, hasGlyphs } from './screen.js';
@@ -23,7 +23,7 @@ let compiledModule = null;
 let readKey = null;
 let typedKey = null;
 // Keys read in one go before the browser gets its event loop back, so that
-// a long paste never holds up the frames.
+// a long paste never holds up the updates.
 const sliceMilliseconds = 8;
 let sliceStart = 0;
 const nextTask = new MessageChannel();
@@ -171,14 +171,14 @@ export function typeText(text) {
   wake();
 }
 
-// While keys wait, the frames the program presents are drawn once a slice
+// While keys wait, the updates the program presents are drawn once a slice
 // (the rows scrolled in between added up), the last before every wait.
-let pendingFrame = null;
+let pendingUpdate = null;
 function drawPending() {
-  if (pendingFrame === null) return;
-  const [heapOf, ...frame] = pendingFrame;
-  pendingFrame = null;
-  draw(heapOf(), ...frame);
+  if (pendingUpdate === null) return;
+  const [heapOf, ...update] = pendingUpdate;
+  pendingUpdate = null;
+  draw(heapOf(), ...update);
 }
 
 // What the C++ host calls.
@@ -201,8 +201,8 @@ const page = {
   },
   flushKeys: forgetKeys,
   present(heapOf, cells, stride, rows, columns, cursorRow, cursorColumn, shape, scrolled, bell) {
-    const before = pendingFrame === null ? 0 : pendingFrame[8];
-    pendingFrame = [heapOf, cells, stride, rows, columns, cursorRow, cursorColumn, shape, scrolled + before];
+    const before = pendingUpdate === null ? 0 : pendingUpdate[8];
+    pendingUpdate = [heapOf, cells, stride, rows, columns, cursorRow, cursorColumn, shape, scrolled + before];
     if (!waiting()) drawPending();
     if (bell) ringBell();
   },

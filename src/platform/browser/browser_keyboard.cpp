@@ -4,9 +4,9 @@
 
 #include <emscripten.h>
 
-#include "platform/browser/browser_draw.h"
 #include "platform/browser/browser_key_events.h"
 #include "platform/host.h"
+#include "platform/host_draw.h"
 
 namespace vorline {
 

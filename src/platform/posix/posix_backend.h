@@ -89,7 +89,7 @@ void draw_take_again();
 // At start, with the keyboard in raw mode: the terminal's cursor style, to
 // give back at the end.
 void draw_ask_cursor_style();
-// The last frame did not reach the terminal whole: a wait should end soon
+// The last update did not reach the terminal whole: a wait should end soon
 // to draw it again.
 bool draw_failed();
 // Before the give-back of an end by a signal: the shell's message about it

@@ -1,5 +1,5 @@
 // The host on a Windows console: start, the ways out, and the few facts the
-// frame asks for.
+// update asks for.
 #include <cstdlib>
 #include <string>
 #include <vector>
