@@ -28,7 +28,10 @@ void put_key_label(int number) {
     std::string_view text = function_key_texts[number - 1];
     int room = key_label_width - 2 - (two_digits ? 1 : 0);
     for (int i = 0; i < room; ++i) {
-        put_char_as(i < static_cast<int>(text.size()) ? static_cast<uint8_t>(text[i]) : ' ', true);
+        put_char_as(i < static_cast<int>(text.size())
+                        ? static_cast<uint8_t>(text[static_cast<size_t>(i)])
+                        : ' ',
+                    true);
     }
     put_char_as(' ', true);
 }

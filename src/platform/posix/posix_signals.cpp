@@ -186,7 +186,7 @@ void signals_install() {
     stack.ss_sp = crash_stack;
     stack.ss_size = sizeof crash_stack;
     bool alternate = sigaltstack(&stack, nullptr) == 0;
-    int crash_flags = SA_RESETHAND | SA_NODEFER | (alternate ? SA_ONSTACK : 0);
+    int crash_flags = static_cast<int>(SA_RESETHAND | SA_NODEFER | (alternate ? SA_ONSTACK : 0));
     for (int sig : crash_signals) install(sig, crash, crash_flags);
     for (int sig : trap_signals) {
         if (!ignored_at_start(sig)) install(sig, crash, crash_flags);
