@@ -41,7 +41,8 @@ export { Kind };
 
 // What the host makes of a key event's fields: { kind, key, startsAgain }.
 export function readEvent(event) {
-  if (readKey === null) return { kind: Kind.browser, key: 0, startsAgain: event.key === 'Enter' && !event.repeat };
+  // Before the first program nothing has ended to start again.
+  if (readKey === null) return { kind: Kind.browser, key: 0, startsAgain: false };
   const state = (name) => (event.getModifierState ? event.getModifierState(name) : false);
   const flags = (event.shiftKey ? flag.shift : 0) | (event.ctrlKey ? flag.ctrl : 0) |
     (event.altKey ? flag.alt : 0) | (event.metaKey ? flag.meta : 0) |
