@@ -68,7 +68,7 @@ export function keyNamed(code, key, modifiers = {}) {
 export function entersCharacter(character) {
   if (typedKey === null) return false;
   const key = typedKey(character.codePointAt(0));
-  return (key & 0xFF) !== 0;
+  return (key & answerOf.character) !== 0;
 }
 
 const waiting = () => queueHead < queue.length;

@@ -45,6 +45,7 @@ inline constexpr uint32_t is_composing = 0x80;
 }  // namespace page_flags
 namespace page_answer {
 inline constexpr uint32_t key = 0xFFFF;  // the PC key, (scan << 8) | character
+inline constexpr uint32_t character = 0xFF;
 inline constexpr int kind_shift = 16;    // a keydown's BrowserKeyResult
 inline constexpr uint32_t kind = 3;
 inline constexpr uint32_t starts_again = 1u << 18;  // starts_again below

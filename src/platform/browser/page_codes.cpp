@@ -22,14 +22,15 @@ bool write_module(const char* path) {
                  "optionTypes: %u, repeat: %u, composing: %u };\n"
                  "// The host's answer: the PC key, a keydown's kind, whether it starts the "
                  "program again, whether pasted text has more keys.\n"
-                 "export const answer = { key: %u, kindShift: %d, kind: %u, startsAgain: %u, "
-                 "moreKeys: %u };\n"
+                 "export const answer = { key: %u, character: %u, kindShift: %d, kind: %u, "
+                 "startsAgain: %u, moreKeys: %u };\n"
                  "// The kinds of a keydown.\n"
                  "export const Kind = { browser: %d, key: %d, paste: %d, copy: %d };\n",
                  mod::shift, mod::ctrl, mod::alt, mod::meta, mod::alt_graph, mod::option_types,
                  page_flags::repeat, page_flags::is_composing, page_answer::key,
-                 page_answer::kind_shift, page_answer::kind, page_answer::starts_again,
-                 page_answer::more_keys, static_cast<int>(BrowserKeyResult::browser),
+                 page_answer::character, page_answer::kind_shift, page_answer::kind,
+                 page_answer::starts_again, page_answer::more_keys,
+                 static_cast<int>(BrowserKeyResult::browser),
                  static_cast<int>(BrowserKeyResult::key), static_cast<int>(BrowserKeyResult::paste),
                  static_cast<int>(BrowserKeyResult::copy));
     return std::fclose(out) == 0;
