@@ -134,15 +134,19 @@ void drain_wake_pipe() {
     }
 }
 
+[[noreturn]] void raise_default(int sig) {
+    install(sig, SIG_DFL, 0);
+    unblock(sig);
+    raise(sig);
+    _exit(128 + sig);
+}
+
 [[noreturn]] void end_by_signal(int sig) {
     signals_begin_ending();
     draw_end_on_fresh_line();
     host_give_back_all();
     exit_report_failures();
-    install(sig, SIG_DFL, 0);
-    unblock(sig);
-    raise(sig);
-    _exit(128 + sig);
+    raise_default(sig);
 }
 
 void stop() {
@@ -241,6 +245,10 @@ void signals_begin_ending() {
 
 bool signals_ending_begun() {
     return ending;
+}
+
+void signals_end_if_noted() {
+    if (end_signal != 0) raise_default(end_signal);
 }
 
 bool signals_ending() {
