@@ -509,6 +509,41 @@ TEST(RedirectedStreams, OutputThatCannotBeWritten) {
     close(broken[1]);
 }
 
+// The pipe through which the signals wake the waits needs two descriptors:
+// with one left the program says so and ends before it reads a byte; with
+// two it runs. Standard input closed, the pipe takes its number first.
+TEST(RedirectedStreams, SignalPipeUnderADescriptorLimit) {
+    struct Case {
+        const char* limit;
+        bool stdin_closed;
+        bool runs;
+    };
+    const Case cases[] = {{"4", false, false}, {"4", true, false}, {"5", false, true}};
+    const std::string used = "25\r0\rq\r";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("ulimit -n ") + c.limit +
+                     (c.stdin_closed ? ", stdin closed" : ""));
+        ScratchFile input;
+        ASSERT_TRUE(scratch_file_create(input, used + "rest\n"));
+        Launch launch;
+        launch.argv = {"/bin/sh", "-c", std::string("ulimit -n ") + c.limit + " && exec \"$0\"",
+                       VORLINE_BINARY};
+        launch.stdin_fd = c.stdin_closed ? closed_handle : input.fd;
+        Result r = run(launch);
+        ASSERT_TRUE(r.error.empty() && !r.timed_out) << describe(r);
+        if (c.runs) {
+            EXPECT_TRUE(ended_cleanly(r)) << describe(r);
+            EXPECT_STREAM(expected_file("pass_x_q.txt").substr(0, 16), r.out.substr(0, 16));
+            EXPECT_EQ(lseek(input.fd, 0, SEEK_CUR), static_cast<off_t>(used.size()));
+        } else {
+            EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 1) << describe(r);
+            EXPECT_EQ(r.err, "vorline: the signals' pipe: Too many open files\n");
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(lseek(input.fd, 0, SEEK_CUR), 0);
+        }
+    }
+}
+
 // Reads the child's output until it holds text (or the time is up).
 bool read_until(Child& child, std::string& out, std::string_view text, int timeout_ms) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);

@@ -164,15 +164,14 @@ void stop() {
 }  // namespace
 
 void signals_install() {
-    if (pipe(wake_pipe) == 0) {
-        for (int& fd : wake_pipe) {
-            fd = descriptor_above_standard(fd);
-            if (fd < 0) continue;
-            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-            fcntl(fd, F_SETFD, FD_CLOEXEC);
-        }
-    } else {
-        wake_pipe[0] = wake_pipe[1] = -1;
+    // Without the pipe a signal that comes just before a wait would be seen
+    // only at the next key: the program does not run so.
+    if (pipe(wake_pipe) != 0) exit_on_failure("the signals' pipe", errno);
+    for (int& fd : wake_pipe) {
+        fd = descriptor_above_standard(fd);
+        if (fd < 0) exit_on_failure("the signals' pipe", errno);
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
     // A signal the caller chose to ignore (nohup, a background job) stays
     // so: an ignored SIGPIPE leaves the broken pipe to the write's EPIPE.
