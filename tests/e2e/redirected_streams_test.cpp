@@ -520,6 +520,11 @@ TEST(RedirectedStreams, SignalPipeUnderADescriptorLimit) {
     };
     const Case cases[] = {{"4", false, false}, {"4", true, false}, {"5", false, true}};
     const std::string used = "25\r0\rq\r";
+    // The child gets the standard handles only, whatever the test inherited.
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        int fd = std::stoi(entry.path().filename().string());
+        if (fd > 2) fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("ulimit -n ") + c.limit +
                      (c.stdin_closed ? ", stdin closed" : ""));
