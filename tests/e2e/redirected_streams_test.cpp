@@ -534,6 +534,9 @@ TEST(RedirectedStreams, SignalPipeUnderADescriptorLimit) {
         launch.argv = {"/bin/sh", "-c", std::string("ulimit -n ") + c.limit + " && exec \"$0\"",
                        VORLINE_BINARY};
         launch.stdin_fd = c.stdin_closed ? closed_handle : input.fd;
+        // The leak check at the exit of a sanitizer build needs descriptors
+        // of its own.
+        launch.env = {"ASAN_OPTIONS=detect_leaks=0"};
         Result r = run(launch);
         ASSERT_TRUE(r.error.empty() && !r.timed_out) << describe(r);
         if (c.runs) {
