@@ -19,9 +19,10 @@ std::vector<std::string> host_arguments(int argc, const char* const* argv) {
 }
 
 std::string_view host_help_ending() {
-    return "Also 1 when the terminal's settings cannot be put back. SIGTERM, SIGHUP,\n"
-           "SIGPIPE and every other signal that ends a process end the program by\n"
-           "that signal, the terminal put back first.\n"
+    return "Also 1 when the terminal's settings cannot be put back, or when too few\n"
+           "descriptors are left for the pipe that watches for signals. SIGTERM,\n"
+           "SIGHUP, SIGPIPE and every other signal that ends a process end the\n"
+           "program by that signal, the terminal put back first.\n"
            "\n"
            "The manual: man vorline\n";
 }
