@@ -79,6 +79,9 @@ void signals_begin_ending();
 bool signals_ending();
 // The program is on its way out: it gives back what it holds.
 bool signals_ending_begun();
+// Once everything is given back: ends the process by the first ending
+// signal that came, if any.
+void signals_end_if_noted();
 // Bytes that put the terminal back, for the crash handlers; copied so a
 // handler never sees them half written.
 void signals_set_restore_bytes(const char* bytes, size_t count);

@@ -51,6 +51,10 @@ void control_act();
 bool control_break_pending(bool take);
 void control_begin_ending();
 
+// windows_host.cpp: "vorline: write error: " and the system's text on
+// standard error; nothing for a reader that has gone.
+void report_write_error(DWORD error);
+
 // windows_stdin.cpp: true while the main thread waits in a read of
 // redirected input.
 bool stdin_reading();
