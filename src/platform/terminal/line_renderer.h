@@ -20,7 +20,7 @@ struct LineRenderer {
     // The terminal's cursor on the current line: behind what it shows, or
     // where a key moved it within an entry.
     size_t column = 0;
-    // The screen's characters as of the last frame: a row that changed since
+    // The screen's characters as of the last update: a row that changed since
     // is the one to write.
     uint8_t seen[screen_max_rows][screen_max_columns];
 };
@@ -44,8 +44,8 @@ void line_renderer_note_scroll(LineRenderer& renderer, const TextScreen& screen,
 // goes there too, back by BS and on by the characters written again, so
 // that a screen reader can tell the place. Else (just before a clear or a
 // scroll) the cursor is left out.
-void line_render_frame(LineRenderer& renderer, const TextScreen& screen, bool follow_cursor,
-                       std::string& out);
+void line_render_update(LineRenderer& renderer, const TextScreen& screen, bool follow_cursor,
+                        std::string& out);
 
 // Ends the current line when it shows something, so that what the shell
 // writes next (a signal's name) starts a line of its own.

@@ -339,7 +339,7 @@ void draw_changed_cells(TerminalRenderer& r, const TextScreen& screen, const Cha
 }
 
 // The last terminal row an erase from the window's top must reach for the
-// frame to cost less than changing cell by cell, or -1 when no erase does:
+// update to cost less than changing cell by cell, or -1 when no erase does:
 // a screen that was cleared, as at every new pass. The rows below it are to
 // show what they show (the key row) and are kept.
 int rows_worth_erasing(const TerminalRenderer& r, const TextScreen& screen,
@@ -447,7 +447,7 @@ void renderer_forget_scrolls(TerminalRenderer& r) {
     r.pending_scroll = {};
 }
 
-size_t render_frame(TerminalRenderer& r, const TextScreen& screen, std::string& out) {
+size_t render_update(TerminalRenderer& r, const TextScreen& screen, std::string& out) {
     size_t erased = 0;
     bool fresh = !r.taken_over || r.repaint;
     TerminalView view = view_for_window(r.view, r.rows, r.columns, screen);
@@ -517,7 +517,7 @@ void render_end(const TerminalRenderer& r, const TextScreen& screen, RenderEnd h
     int row = 0;
     int column = 0;
     if (!cursor_in_view(r.view, screen, row, column)) {
-        // The cursor moved since the last frame: the nearest cell shown.
+        // The cursor moved since the last update: the nearest cell shown.
         row = std::clamp(screen.cursor_row - r.view.top, 0, std::max(r.view.rows - 1, 0));
         column = std::clamp(screen.cursor_column - r.view.left, 0, std::max(r.view.columns - 1, 0));
     }

@@ -1,5 +1,5 @@
 // Drawing the text screen in the console window: the changed rectangle of
-// cells in one call per frame, then the cursor. A window smaller than the
+// cells in one call per update, then the cursor. A window smaller than the
 // screen shows the part that holds the cursor, as a terminal does. Asked
 // for, the screen comes as lines of text instead, written as a stream is.
 #include <algorithm>
@@ -23,7 +23,7 @@ struct Drawing {
     // What the window shows, by window row and column.
     ScreenCell shown[screen_max_rows][screen_max_columns];
     bool shown_valid = false;  // shown holds what the window shows
-    bool taken_over = false;   // a frame has been drawn
+    bool taken_over = false;   // an update has been drawn
     COORD origin{0, 0};        // the window's top left in the buffer
     int window_rows = 25;
     int window_columns = 80;
@@ -35,7 +35,7 @@ struct Drawing {
     bool given_back = false;
     bool line_mode = false;
     LineRenderer lines;  // used instead in line mode
-    std::string frame;
+    std::string update;  // the lines of one update, in line mode
     CHAR_INFO cells[screen_max_rows * screen_max_columns];
 };
 
@@ -154,11 +154,11 @@ void draw_cursor() {
 // and the bell as a terminal does.
 void present_lines(bool bell, bool follow_cursor) {
     Drawing& d = drawing;
-    d.frame.clear();
-    line_render_frame(d.lines, text_screen, follow_cursor, d.frame);
-    if (bell) d.frame.push_back('\a');
-    if (d.frame.empty()) return;
-    std::u16string text = utf16_from_utf8(d.frame);
+    d.update.clear();
+    line_render_update(d.lines, text_screen, follow_cursor, d.update);
+    if (bell) d.update.push_back('\a');
+    if (d.update.empty()) return;
+    std::u16string text = utf16_from_utf8(d.update);
     DWORD written = 0;
     if (!WriteConsoleW(windows_console.screen, text.data(), static_cast<DWORD>(text.size()),
                        &written, nullptr)) {

@@ -135,7 +135,7 @@ struct RendererTest : ::testing::Test {
 
     const std::string& frame() {
         sent.clear();
-        erased = render_frame(renderer, text_screen, sent);
+        erased = render_update(renderer, text_screen, sent);
         emulator_feed(emulator, sent);
         return sent;
     }
@@ -324,9 +324,9 @@ TEST_F(RendererTest, AStartAgainIsOneEraseFromTheTopAndThePromptWrittenAfterIt) 
     }
 }
 
-// Only an erase of the terminal's rows sets the frame apart: typing, a row
-// erased to its end and the first frame's take-over.
-TEST_F(RendererTest, OnlyAFrameThatErasesTheRowsSaysWhereTheErasureEnds) {
+// Only an erase of the terminal's rows sets the update apart: typing, a row
+// erased to its end and the first update's take-over.
+TEST_F(RendererTest, OnlyAnUpdateThatErasesTheRowsSaysWhereTheErasureEnds) {
     start(25, 80, 25, 80);
     put(0, 0, "Input your wis: ");
     screen_set_cursor(0, 16);
