@@ -43,7 +43,7 @@ constexpr std::string_view usage_text =
     "\n"
     "Exit status: 0, also after an error report or a break; 1 when output\n"
     "cannot be written (this text, or the dialogue's: a write error, or a\n"
-    "pipe whose reader has gone); 2 for an unknown option.\n";
+    "pipe whose reader has gone); 2 for an unknown option or an operand.\n";
 
 constexpr std::string_view version_text =
     "vorline " VORLINE_VERSION
@@ -114,6 +114,15 @@ std::optional<int> answer_command_line(int argc, const char* const* argv) {
     // whatever follows it, an unknown one is reported.
     std::vector<std::string> arguments = host_arguments(argc, argv);
     std::string_view argument = arguments.empty() ? std::string_view(argv[1]) : arguments[0];
+    // "--" ends the options, as with getopt; the program takes no operands.
+    if (argument == "--") {
+        if (argc == 2) return std::nullopt;
+        std::string_view operand =
+            arguments.size() > 1 ? std::string_view(arguments[1]) : std::string_view(argv[2]);
+        host_write_text(2, "vorline: extra operand '" + shown_argument(operand) +
+                               "'\nTry 'vorline --help' for more information.\n");
+        return exit_usage;
+    }
     if (argument == "--help") {
         return write_answer(std::string(usage_text) + "\n" + std::string(host_help_ending()));
     }
