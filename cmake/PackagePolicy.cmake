@@ -22,7 +22,9 @@ if(CPACK_GENERATOR STREQUAL "RPM")
     return()
 endif()
 
-configure_file(${CPACK_VORLINE_SOURCE_DIR}/cmake/debian/changelog ${doc}/changelog COPYONLY)
+# Modes set, not taken from the checkout or the umask.
+file(COPY_FILE ${CPACK_VORLINE_SOURCE_DIR}/cmake/debian/changelog ${doc}/changelog)
+file(CHMOD ${doc}/changelog PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 compress_beside(${doc}/changelog)
 
 # The machine-readable copyright format, from LICENSE: its copyright line
@@ -45,3 +47,4 @@ file(WRITE ${doc}/copyright
      "Copyright: ${holders}\n"
      "License: Expat\n"
      "${licence}")
+file(CHMOD ${doc}/copyright PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
