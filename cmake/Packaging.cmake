@@ -3,20 +3,10 @@
 include(GNUInstallDirs)
 
 # The same bytes from the same commit, whatever the clock, umask, time zone or
-# folder: every time in the archives is SOURCE_DATE_EPOCH, from the last
-# commit when it is not given (from the sources' own time outside git).
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
-    set(VORLINE_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
-else()
-    execute_process(COMMAND git log -1 --format=%ct WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                    OUTPUT_VARIABLE VORLINE_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
-                    RESULT_VARIABLE no_commit ERROR_QUIET)
-    if(no_commit OR NOT VORLINE_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
-        file(TIMESTAMP ${PROJECT_SOURCE_DIR}/CMakeLists.txt VORLINE_SOURCE_DATE_EPOCH "%s" UTC)
-    endif()
-endif()
-set(CPACK_VORLINE_SOURCE_DATE_EPOCH ${VORLINE_SOURCE_DATE_EPOCH})
+# folder: cpack reads PackageTimes.cmake first, which takes every time in
+# the archives from the commit.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackageTimes.cmake)
+set(CPACK_VORLINE_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
 # Modes set, not left to the umask.
 set(dir_mode OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
              WORLD_EXECUTE)
@@ -90,7 +80,6 @@ set(CPACK_RPM_SPEC_MORE_DEFINE
 
 # What the distributions' policies add to the tree in the packages alone.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackagePolicy.cmake)
-set(CPACK_VORLINE_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
 
 # The package goes under /usr; the tarball holds the same tree (bin, share)
 # in one folder, to unpack wherever it is wanted.
