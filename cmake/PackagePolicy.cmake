@@ -19,6 +19,10 @@ endfunction()
 
 compress_beside(${root}/share/man/man1/vorline.1)
 if(CPACK_GENERATOR STREQUAL "RPM")
+    # rpmbuild keeps a file's time when it is older than SOURCE_DATE_EPOCH,
+    # such as a checkout's: every one made newer here is set back to it.
+    file(GLOB_RECURSE staged LIST_DIRECTORIES true ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*)
+    file(TOUCH_NOCREATE ${staged})
     return()
 endif()
 

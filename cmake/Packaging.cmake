@@ -70,16 +70,19 @@ set(CPACK_RPM_USER_FILELIST "%doc /usr/share/doc/vorline/README.md"
                             "%doc /usr/share/man/man1/vorline.1.gz")
 # The build-id links belong to debuginfo packages, which this one has none of.
 # rpmbuild's clock and host name are kept out: the build time and every
-# file's time are SOURCE_DATE_EPOCH's.
+# file's time are SOURCE_DATE_EPOCH's. Its own steps after the install are
+# left out: the program is packed as built and tested, stripped once.
 set(CPACK_RPM_SPEC_MORE_DEFINE
     "%define _build_id_links none
 %define use_source_date_epoch_as_buildtime 1
 %define clamp_mtime_to_source_date_epoch 1
 %define _buildhost reproducible
-%define packager ${CPACK_PACKAGE_CONTACT}")
+%define packager ${CPACK_PACKAGE_CONTACT}
+%define __os_install_post %{nil}")
 
 # What the distributions' policies add to the tree in the packages alone.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackagePolicy.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageModes.cmake)
 
 # The package goes under /usr; the tarball holds the same tree (bin, share)
 # in one folder, to unpack wherever it is wanted.
