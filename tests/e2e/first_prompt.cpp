@@ -41,8 +41,7 @@ int main(int argc, char** argv) {
         }
         pty_type(t, step.keys);
     }
-    if (!pty_wait_exit(t) || !t.exit_status || !t.exit_status->exited ||
-        t.exit_status->code != 0) {
+    if (!pty_wait_exit(t) || !t.exit_status || !t.exit_status->exited || t.exit_status->code != 0) {
         std::fprintf(stderr, "after q: %s\n%s", describe_exit(t).c_str(), pty_dump(t).c_str());
         return 1;
     }
