@@ -2,11 +2,13 @@
 // peak memory of a long scripted run, against cat copying the same bytes in
 // the same run, and how time and memory grow with the input.
 //
-//   batch_bench PROGRAM EMPTY_PROGRAM SCRATCH_DIR [REPETITIONS]
+//   batch_bench PROGRAM EMPTY_PROGRAM STRAIGHT_LINE SCRATCH_DIR [REPETITIONS]
 //
 // EMPTY_PROGRAM does nothing, linked as PROGRAM is: the memory any C++
-// program costs here. Every figure is the median of REPETITIONS runs (7 when not given); the
-// reference runs alternate with the measured ones, so both see the same load.
+// program costs here. STRAIGHT_LINE is the same dialogue as a plain C loop
+// (straight_line.c): the program's time is set beside it on two kinds of
+// input, and their bytes compared. Every figure is the median of REPETITIONS runs (7 when not
+// given); the reference runs alternate with the measured ones, so both see the same load.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ptrace.h>
@@ -38,6 +40,7 @@ struct RunResult {
 std::string scratch;
 std::string cat_program = "/bin/cat";
 std::string empty_program;
+std::string straight_line_program;
 
 std::string path_in_scratch(const std::string& name) {
     return scratch + "/" + name;
@@ -114,6 +117,21 @@ long file_size(const std::string& path) {
     return stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
 }
 
+bool same_bytes(const std::string& a, const std::string& b) {
+    int fa = open(a.c_str(), O_RDONLY), fb = open(b.c_str(), O_RDONLY);
+    bool same = fa >= 0 && fb >= 0;
+    static char ba[1 << 16], bb[1 << 16];
+    while (same) {
+        ssize_t na = read(fa, ba, sizeof ba), nb = read(fb, bb, sizeof bb);
+        // Regular files give whole blocks until their last one.
+        same = na == nb && na >= 0 && std::memcmp(ba, bb, static_cast<size_t>(na)) == 0;
+        if (na <= 0) break;
+    }
+    if (fa >= 0) close(fa);
+    if (fb >= 0) close(fb);
+    return same;
+}
+
 // Written in large pieces; the scripts are generated, not stored.
 struct FileWriter {
     int fd = -1;
@@ -141,6 +159,15 @@ struct FileWriter {
         close(fd);
     }
 };
+
+// passes dialogue passes of the same two small numbers, CR LF lines.
+std::string make_small_passes(long passes) {
+    std::string path = path_in_scratch("small_" + std::to_string(passes) + ".in");
+    FileWriter file(path);
+    for (long i = 0; i < passes; ++i)
+        file.add(i + 1 < passes ? "25\r\n9\r\na\r\n" : "25\r\n9\r\nq\r\n");
+    return path;
+}
 
 // passes dialogue passes: two numbers and the answer each, CR LF lines; the
 // numbers run over the whole 16-bit range in a scattered order.
@@ -202,6 +229,8 @@ void batch(const std::string& program) {
     run(program, big_input, out);
     if (rename(out.c_str(), reference.c_str()) != 0) fail("rename");
     long output_bytes = file_size(reference);
+    run(straight_line_program, big_input, out);
+    bool same_as_c = same_bytes(out, reference);
 
     Series big;
     Series small;
@@ -232,10 +261,56 @@ void batch(const std::string& program) {
     row("vorline, 1,000 passes", small);
     row("empty C++ program (RSS baseline)", empty);
     std::printf("  exit codes all 0: %s\n", big.all_zero && small.all_zero ? "yes" : "NO");
+    std::printf("  the straight-line C program's bytes for the 1,000,000 passes: %s\n",
+                same_as_c ? "the same" : "DIFFERENT");
     unlink(small_input.c_str());
     unlink(big_input.c_str());
     unlink(reference.c_str());
     unlink(out.c_str());
+}
+
+// The program beside the straight-line C program on 200,000 passes of each
+// kind, the four runs interleaved; the best of the repetitions (at least 5),
+// as the least disturbed run of each.
+void against_straight_line(const std::string& program) {
+    const long passes = 200000;
+    const int runs = std::max(repetitions, 5);
+    std::printf(
+        "== Beside a straight-line C program (fgets, strtol, long double, snprintf): "
+        "%ld passes, best of %d, interleaved\n",
+        passes, runs);
+    struct Kind {
+        const char* name;
+        std::string input;
+        double best[2][2] = {{1e9, 1e9}, {1e9, 1e9}};  // [program, C][wall, cpu]
+        bool same = true;
+    };
+    Kind kinds[] = {{"small values (25, 9)", make_small_passes(passes)},
+                    {"the whole 16-bit range", make_passes(passes)}};
+    std::string out[2] = {path_in_scratch("out_program"), path_in_scratch("out_c")};
+    bool all_zero = true;
+    for (int i = 0; i < runs; ++i) {
+        for (Kind& kind : kinds) {
+            for (int who = 0; who < 2; ++who) {
+                RunResult r = run(who == 0 ? program : straight_line_program, kind.input, out[who]);
+                all_zero = all_zero && r.exited_zero;
+                kind.best[who][0] = std::min(kind.best[who][0], r.seconds);
+                kind.best[who][1] = std::min(kind.best[who][1], r.cpu_seconds);
+            }
+            kind.same = kind.same && same_bytes(out[0], out[1]);
+        }
+    }
+    for (const Kind& kind : kinds) {
+        std::printf(
+            "  %-24s vorline %6.1f ms wall %6.1f ms cpu   C %6.1f ms wall %6.1f ms cpu"
+            "   %.2f x wall %.2f x cpu   bytes %s\n",
+            kind.name, kind.best[0][0] * 1e3, kind.best[0][1] * 1e3, kind.best[1][0] * 1e3,
+            kind.best[1][1] * 1e3, kind.best[0][0] / kind.best[1][0],
+            kind.best[0][1] / kind.best[1][1], kind.same ? "the same" : "DIFFERENT");
+        unlink(kind.input.c_str());
+    }
+    std::printf("  exit codes all 0: %s\n", all_zero ? "yes" : "NO");
+    for (const std::string& path : out) unlink(path.c_str());
 }
 
 // per_unit: the number of entries, for a time per entry; 0 for none.
@@ -280,16 +355,19 @@ void growth(const std::string& program) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: %s PROGRAM EMPTY_PROGRAM SCRATCH_DIR [REPETITIONS]\n",
+    if (argc < 5) {
+        std::fprintf(stderr,
+                     "usage: %s PROGRAM EMPTY_PROGRAM STRAIGHT_LINE SCRATCH_DIR [REPETITIONS]\n",
                      argv[0]);
         return 2;
     }
     std::string program = argv[1];
     empty_program = argv[2];
-    scratch = argv[3];
-    if (argc > 4) repetitions = std::max(1, std::atoi(argv[4]));
+    straight_line_program = argv[3];
+    scratch = argv[4];
+    if (argc > 5) repetitions = std::max(1, std::atoi(argv[5]));
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     batch(program);
+    against_straight_line(program);
     growth(program);
 }

@@ -1,4 +1,4 @@
-// Bytes and time per frame for the usual changes of the screen.
+// Bytes and time per update for the usual changes of the screen.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -21,17 +21,17 @@ void measure(const char* name, int rounds, Change change) {
     screen_reset(25, 80);
     for (int r = 0; r < 24; ++r) put(r, 0, "Also Earthen stength will give you  12 strength");
     std::string out;
-    render_frame(renderer, text_screen, out);
+    render_update(renderer, text_screen, out);
     size_t bytes = 0;
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < rounds; ++i) {
         change(i);
         out.clear();
-        render_frame(renderer, text_screen, out);
+        render_update(renderer, text_screen, out);
         bytes += out.size();
     }
     std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
-    std::printf("%-34s %8.1f bytes %8.2f us per frame\n", name, double(bytes) / rounds,
+    std::printf("%-34s %8.1f bytes %8.2f us per update\n", name, double(bytes) / rounds,
                 took.count() / rounds);
 }
 

@@ -51,8 +51,30 @@ constexpr std::string_view version_text =
     "Copyright (c) 2026 the vorline authors\n"
     "MIT License: free to use, copy, change and pass on, with no warranty.\n";
 
+// The format characters and the line and paragraph separators (Unicode
+// 15.0's categories Cf, Zl and Zp): unseen, they reorder, break or hide the
+// text around them.
+constexpr struct {
+    char32_t first, last;
+} hidden_characters[] = {
+    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
+    {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},
+    {0x200B, 0x200F},   {0x2028, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},
+    {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+    {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+};
+
+bool hidden(char32_t code) {
+    for (const auto& range : hidden_characters) {
+        if (code >= range.first && code <= range.last) return true;
+    }
+    return false;
+}
+
 // An argument may hold anything; on standard error it may reach a terminal,
-// so control bytes, C1 controls and broken UTF-8 are shown as octal escapes.
+// so control bytes, C1 controls, hidden characters and broken UTF-8 are
+// shown as octal escapes.
 std::string shown_argument(std::string_view argument) {
     std::string shown;
     auto escape = [&shown](unsigned char byte) {
@@ -81,7 +103,7 @@ std::string shown_argument(std::string_view argument) {
         }
         bool shortest = length == 2 || (length == 3 && code >= 0x800) ||
                         (length == 4 && code >= 0x10000 && code <= 0x10ffff);
-        bool printable = code >= 0xa0 && !(code >= 0xd800 && code <= 0xdfff);
+        bool printable = code >= 0xa0 && !(code >= 0xd800 && code <= 0xdfff) && !hidden(code);
         if (whole && shortest && printable) {
             shown.append(argument.substr(i, length));
             i += length;
@@ -100,7 +122,7 @@ std::string shown_argument(std::string_view argument) {
 // a closed pipe), rather than exit 0 with nothing said.
 int write_answer(std::string_view text) {
     if (!host_write_text(1, text)) {
-        host_write_text(2, "vorline: write error\n");
+        host_report_write_failure();
         return exit_write_error;
     }
     return exit_success;

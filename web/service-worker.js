@@ -1,5 +1,6 @@
 // The page with the network absent: the site's files, cached at install and
-// served from the cache. A new build is a new worker with a cache of its
+// served from the cache. The install takes what the page has fetched already
+// from the browser's cache, where its bytes are this build's. A new build is a new worker with a cache of its
 // own; it waits until the page asks it to take over (web/offline.js), then
 // removes the caches of the builds before it.
 'use strict';
@@ -12,11 +13,21 @@ const scope = new URL(self.registration.scope);
 const page = scope.href;
 const cached = new Set(Object.keys(FILES).map((name) => new URL(name, scope).href));
 
+// A file of this build: from the browser's cache when it holds one whose
+// bytes have the build's hash (the page's own fetch of it), else from the
+// server, past that cache; checked against the hash either way.
+function fetchFile(name, integrity) {
+  const fetchOk = (cache) => fetch(new Request(name, { cache, integrity }))
+    .then((response) => (response.ok ? response : Promise.reject(new Error(name))));
+  return fetchOk('force-cache').catch(() => fetchOk('reload'));
+}
+
 self.addEventListener('install', (event) => {
-  // Past the browser's own cache, checked against the build's hashes.
-  const requests = Object.entries(FILES).map(
-    ([name, integrity]) => new Request(name, { cache: 'reload', integrity }));
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(requests)));
+  // Every file first, then the cache: a failed install stores none of them.
+  const files = Object.entries(FILES);
+  event.waitUntil(Promise.all(files.map(([name, integrity]) => fetchFile(name, integrity)))
+    .then((responses) => caches.open(CACHE).then((cache) => Promise.all(
+      responses.map((response, i) => cache.put(files[i][0], response))))));
 });
 
 self.addEventListener('activate', (event) => {

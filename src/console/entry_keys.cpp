@@ -1,6 +1,7 @@
 #include "console/entry_keys.h"
 
 #include <array>
+#include <cstddef>
 
 #include "platform/machine/key_characters.h"
 
@@ -71,7 +72,7 @@ static_assert(control_table_types_the_machines_codes());
 constexpr std::array<EntryKey, 256> build_scan_table() {
     std::array<EntryKey, 256> table{};
     auto set = [&table](int first, int last, EntryKey key) {
-        for (int scan = first; scan <= last; ++scan) table[scan] = key;
+        for (int scan = first; scan <= last; ++scan) table[static_cast<size_t>(scan)] = key;
     };
     set(0x3B, 0x44, function_key);  // F1 to F10
     set(0x85, 0x86, function_key);  // F11, F12

@@ -142,7 +142,7 @@ void place_characters(const uint8_t* characters, int n) {
             beep();
             return;
         }
-        std::memmove(entry.line + c + n, entry.line + c, length - c);
+        std::memmove(entry.line + c + n, entry.line + c, static_cast<size_t>(length - c));
         length += n;
     } else {
         if (c + n > entry_capacity) {
@@ -151,7 +151,7 @@ void place_characters(const uint8_t* characters, int n) {
         }
         if (c + n > length) length = c + n;
     }
-    std::memcpy(entry.line + c, characters, n);
+    std::memcpy(entry.line + c, characters, static_cast<size_t>(n));
     entry.length = static_cast<uint16_t>(length);
     entry.cursor = static_cast<uint16_t>(c + n);
     redraw(change);
@@ -171,7 +171,8 @@ void add_to_group(uint8_t character) {
 }
 
 void remove_character_at(uint16_t position, EntryChange change) {
-    std::memmove(entry.line + position, entry.line + position + 1, entry.length - position - 1);
+    std::memmove(entry.line + position, entry.line + position + 1,
+                 static_cast<size_t>(entry.length - position - 1));
     --entry.length;
     redraw(change);
 }

@@ -4,10 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-namespace vorline {
+#include "platform/machine/entry_limits.h"
 
-constexpr int entry_capacity = 255;
-constexpr int typeahead_capacity = 16;
+namespace vorline {
 
 // The entry being typed. One at a time; kept static so that typing allocates
 // nothing.

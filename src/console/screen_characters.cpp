@@ -2,30 +2,52 @@
 #include <cstdint>
 
 #include "console/console_state.h"
+#include "console/dos_console.h"
 #include "console/screen_output.h"
 #include "console/screen_primitives.h"
-#include "platform/machine/dos_console.h"
 #include "platform/machine/text_screen.h"
 
 namespace vorline {
 
 namespace {
 
-bool has_action(uint8_t code) {
+// What each control code does on the screen; every other code is shown.
+enum class ControlAction : uint8_t {
+    none,
+    bell,
+    tab,
+    line_end,
+    home,
+    clear,
+    right,
+    left,
+    up,
+    down
+};
+
+constexpr ControlAction control_action_of(uint8_t code) {
     switch (code) {
         case 7:
+            return ControlAction::bell;
         case 9:
+            return ControlAction::tab;
         case 10:
-        case 11:
-        case 12:
         case 13:
+            return ControlAction::line_end;
+        case 11:
+            return ControlAction::home;
+        case 12:
+            return ControlAction::clear;
         case 28:
+            return ControlAction::right;
         case 29:
+            return ControlAction::left;
         case 30:
+            return ControlAction::up;
         case 31:
-            return true;
+            return ControlAction::down;
         default:
-            return false;
+            return ControlAction::none;
     }
 }
 
@@ -35,30 +57,31 @@ void move_cursor(int row, int column) {
     place_hardware_cursor();
 }
 
-void control_action(uint8_t code) {
+void control_action(ControlAction action) {
     use_screen();
     int row = console.cursor_row;
     int column = console.cursor_column;
-    switch (code) {
-        case 7:
+    switch (action) {
+        case ControlAction::none:
+            return;
+        case ControlAction::bell:
             beep();
             return;
-        case 9:
+        case ControlAction::tab:
             do {
                 put_printable(' ');
             } while ((console.cursor_column - 1) % 8 != 0);
             return;
-        case 10:
-        case 13:
+        case ControlAction::line_end:
             screen_line_end();
             return;
-        case 11:
+        case ControlAction::home:
             move_cursor(console.window_top, 1);
             return;
-        case 12:
+        case ControlAction::clear:
             clear_screen(ClearSelector::text_window_and_key_row);
             return;
-        case 28:
+        case ControlAction::right:
             if (column < console.line_width) {
                 ++column;
             } else if (row < console.window_bottom) {
@@ -66,7 +89,7 @@ void control_action(uint8_t code) {
                 column = 1;
             }
             break;
-        case 29:
+        case ControlAction::left:
             if (column > 1) {
                 --column;
             } else if (row > console.window_top) {
@@ -74,10 +97,10 @@ void control_action(uint8_t code) {
                 column = console.line_width;
             }
             break;
-        case 30:
+        case ControlAction::up:
             if (row > console.window_top) --row;
             break;
-        case 31:
+        case ControlAction::down:
             if (row < console.window_bottom) ++row;
             break;
     }
@@ -102,12 +125,13 @@ void put_printable(uint8_t character) {
 }
 
 void put_on_screen(uint8_t character) {
-    bool printable =
-        character >= 32 || (console.entry_display_mode ? character != 13 : !has_action(character));
-    if (printable) {
+    ControlAction action = control_action_of(character);
+    // Entry display shows every control code as its glyph but CR.
+    if (console.entry_display_mode && character != 13) action = ControlAction::none;
+    if (action == ControlAction::none) {
         put_printable(character);
     } else {
-        control_action(character);
+        control_action(action);
     }
 }
 

@@ -28,10 +28,41 @@ void put_key_label(int number) {
     std::string_view text = function_key_texts[number - 1];
     int room = key_label_width - 2 - (two_digits ? 1 : 0);
     for (int i = 0; i < room; ++i) {
-        put_char_as(i < static_cast<int>(text.size()) ? static_cast<uint8_t>(text[i]) : ' ', true);
+        put_char_as(i < static_cast<int>(text.size())
+                        ? static_cast<uint8_t>(text[static_cast<size_t>(i)])
+                        : ' ',
+                    true);
     }
     put_char_as(' ', true);
 }
+
+// ---- The fast path: a screen that nothing shows ------------------------------
+// With both streams redirected no host shows the screen, and the stream's
+// bytes follow from the console's record alone (its cursor for the
+// full-line rule, escape_held), never from the cells. The clear and the key
+// row then leave the record as the plain path below leaves it and do no
+// work on the cells: in the batch run the copy of the blank window was most
+// of the program's copying.
+
+bool unseen_screen_fast_path_on = true;
+
+bool screen_unseen() {
+    return unseen_screen_fast_path_on && console.input_redirected && console.output_redirected;
+}
+
+// The labels are characters put, which end a held 255.
+void draw_key_row_unseen() {
+    if (console.key_display) console.escape_held = false;
+}
+
+void clear_unseen_screen(bool key_row) {
+    use_screen();
+    if (key_row) draw_key_row_unseen();
+    console.cursor_row = console.window_top;
+    console.cursor_column = 1;
+}
+
+// ---- The plain path -----------------------------------------------------------
 
 // The cursor at the top left corner of the window, hidden.
 void home_cursor() {
@@ -43,10 +74,18 @@ void home_cursor() {
 
 }  // namespace
 
+void set_unseen_screen_fast_path(bool on) {
+    unseen_screen_fast_path_on = on;
+}
+
 void clear_screen(ClearSelector selector) {
     switch (selector) {
         case ClearSelector::text_window_and_key_row:
         case ClearSelector::whole_screen:
+            if (screen_unseen()) {
+                clear_unseen_screen(true);
+                return;
+            }
             use_screen();
             if (selector == ClearSelector::whole_screen) {
                 blank_rows(1, console.screen_rows);
@@ -60,6 +99,10 @@ void clear_screen(ClearSelector selector) {
         case ClearSelector::graphics_viewport:
             return;
         case ClearSelector::text_window:
+            if (screen_unseen()) {
+                clear_unseen_screen(false);
+                return;
+            }
             use_screen();
             blank_rows(console.window_top, console.window_bottom);
             home_cursor();
@@ -69,6 +112,11 @@ void clear_screen(ClearSelector selector) {
 }
 
 void draw_key_row() {
+    if (screen_unseen()) {
+        use_screen();
+        draw_key_row_unseen();
+        return;
+    }
     use_screen();
     uint8_t saved_row = console.cursor_row;
     uint8_t saved_column = console.cursor_column;

@@ -152,7 +152,7 @@ bool put_text_whole(std::string_view text) {
     ScreenCell* cell = &text_screen.cells[row - 1][column - 1];
     for (char c : text) *cell++ = {static_cast<uint8_t>(c), console.text_attribute};
     console.escape_held = false;
-    console.cursor_column = static_cast<uint8_t>(column + text.size());
+    console.cursor_column = static_cast<uint8_t>(column + static_cast<int>(text.size()));
     place_hardware_cursor();
     return true;
 }

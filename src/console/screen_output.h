@@ -46,6 +46,10 @@ enum class ClearSelector : int16_t {
 };
 void clear_screen(ClearSelector selector);
 void draw_key_row();
+// With both streams redirected, clear_screen and draw_key_row leave the
+// console's record as they would and skip the cells, which nothing shows;
+// off, they draw (for the test that compares the two).
+void set_unseen_screen_fast_path(bool on);
 void console_start();
 void console_end();
 

@@ -1,12 +1,12 @@
 #include "frame/error_reports.h"
 
 #include "console/console_state.h"
+#include "console/dos_console.h"
 #include "errors/messages.h"
 #include "errors/run_time_errors.h"
 #include "frame/program.h"
 #include "frame/report_output.h"
 #include "platform/host.h"
-#include "platform/machine/dos_console.h"
 
 namespace vorline {
 

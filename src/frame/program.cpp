@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "console/console_state.h"
+#include "console/dos_console.h"
 #include "console/screen_output.h"
 #include "errors/messages.h"
 #include "errors/run_time_errors.h"
 #include "frame/error_reports.h"
 #include "frame/report_output.h"
-#include "platform/machine/dos_console.h"
 #include "platform/machine/real_number.h"
 
 namespace vorline {

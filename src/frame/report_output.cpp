@@ -1,8 +1,8 @@
 #include "frame/report_output.h"
 
 #include "console/console_state.h"
+#include "console/dos_console.h"
 #include "console/screen_output.h"
-#include "platform/machine/dos_console.h"
 
 namespace vorline {
 

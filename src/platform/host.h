@@ -31,6 +31,9 @@ std::string_view host_help_ending();
 // Writes UTF-8 text to standard output (1) or standard error (2) so that it
 // reads there as written; false when it could not all be written.
 bool host_write_text(int handle, std::string_view text);
+// Says on standard error why the last host_write_text to standard output
+// failed, as the dialogue's write errors are said.
+void host_report_write_failure();
 
 // Takes over the process: signals, the console's terminal, raw keyboard.
 void host_start();

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/console_state.h"
-#include "platform/machine/dos_console.h"
+#include "console/dos_console.h"
 #include "platform/machine/text_screen.h"
 #include "platform/testing/test_host.h"
 #include "screen_fixture.h"

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,7 @@ struct CommandLineCase {
     int exit_code = 0;
     bool help_text = false;
     const char* stdout_device = nullptr;  // instead of a file
+    bool stdout_closed = false;           // instead of a file
 };
 
 const std::vector<CommandLineCase>& command_line_cases() {
@@ -76,8 +79,39 @@ const std::vector<CommandLineCase>& command_line_cases() {
         {"overlong_utf8", {"\xc0\xaf"}, "", unrecognized("\\300\\257"), 2},
         {"backslash", {"a\\033"}, "", unrecognized("a\\\\033"), 2},
         {"utf8_text", {"--größe"}, "", unrecognized("--größe"), 2},
-        // An answer that cannot be written is a failure, not a silent 0.
-        {"help_to_full_device", {"--help"}, "", "vorline: write error\n", 1, false, "/dev/full"},
+        // An answer that cannot be written is a failure, not a silent 0, said
+        // as the dialogue's write errors are.
+        {"help_to_full_device",
+         {"--help"},
+         "",
+         "vorline: write error: No space left on device\n",
+         1,
+         false,
+         "/dev/full"},
+        {"help_to_closed_descriptor",
+         {"--help"},
+         "",
+         "vorline: write error: Bad file descriptor\n",
+         1,
+         false,
+         nullptr,
+         true},
+        // Nor do the characters that reorder, break or hide the text around
+        // them: the bidirectional overrides and isolates, the separators, the
+        // zero-width ones.
+        {"hidden_characters",
+         {"a\u202Eb\u2066c\u2069d\u2028e\u2029f\u200Bg\uFEFFh\u00ADi\U000E0041j"},
+         "",
+         unrecognized("a\\342\\200\\256b\\342\\201\\246c\\342\\201\\251d\\342\\200\\250e"
+                      "\\342\\200\\251f\\342\\200\\213g\\357\\273\\277h\\302\\255i"
+                      "\\363\\240\\201\\201j"),
+         2},
+        // Their neighbours are text.
+        {"next_to_hidden_characters",
+         {"\u00AC\u00AE\u2027\u2030\u206A\u2070\uFE6B\uFF01"},
+         "",
+         unrecognized("\u00AC\u00AE\u2027\u2030\\342\\201\\252\u2070\uFE6B\uFF01"),
+         2},
     };
     return cases;
 }
@@ -99,6 +133,7 @@ TEST_P(CommandLine, AnswersWithoutTouchingTheTerminal) {
     PtyTerminal t;
     PtyOptions options;
     options.argv = {VORLINE_BINARY};
+    if (c.stdout_closed) options.argv = {"/bin/sh", "-c", "exec \"$@\" >&-", "sh", VORLINE_BINARY};
     options.argv.insert(options.argv.end(), c.arguments.begin(), c.arguments.end());
     options.stdout_fd = device >= 0 ? device : out.fd;
     options.stderr_fd = err.fd;
@@ -150,6 +185,54 @@ TEST(CommandLineEndOfOptions, DoubleDashAloneRunsTheDialogue) {
     }
     EXPECT_NE(outputs[0].find("Input your wis: "), std::string::npos) << escape_bytes(outputs[0]);
     EXPECT_EQ(outputs[1], outputs[0]) << escape_bytes(outputs[1]);
+}
+
+// Every character of the Unicode data's categories Cf, Zl and Zp is shown
+// as its escaped bytes, each between two letters that stay as they are.
+TEST(CommandLineReport, EveryHiddenCharacterOfTheUnicodeDataEscaped) {
+    const char* data_path = "/usr/share/unicode/UnicodeData.txt";
+    std::istringstream data(read_whole_file(data_path));
+    std::string argument = "x", shown = "x";
+    int count = 0;
+    for (std::string line; std::getline(data, line);) {
+        size_t name = line.find(';'), category = line.find(';', name + 1);
+        if (name == std::string::npos || category == std::string::npos) continue;
+        std::string kind = line.substr(category + 1, 2);
+        if (kind != "Cf" && kind != "Zl" && kind != "Zp") continue;
+        unsigned long code = std::stoul(line.substr(0, name), nullptr, 16);
+        std::string bytes;
+        if (code < 0x800) {
+            bytes = {static_cast<char>(0xc0 | code >> 6), static_cast<char>(0x80 | (code & 0x3f))};
+        } else if (code < 0x10000) {
+            bytes = {static_cast<char>(0xe0 | code >> 12),
+                     static_cast<char>(0x80 | (code >> 6 & 0x3f)),
+                     static_cast<char>(0x80 | (code & 0x3f))};
+        } else {
+            bytes = {static_cast<char>(0xf0 | code >> 18),
+                     static_cast<char>(0x80 | (code >> 12 & 0x3f)),
+                     static_cast<char>(0x80 | (code >> 6 & 0x3f)),
+                     static_cast<char>(0x80 | (code & 0x3f))};
+        }
+        argument += bytes;
+        for (char byte : bytes) {
+            char octal[5];
+            std::snprintf(octal, sizeof octal, "\\%03o", static_cast<unsigned char>(byte));
+            shown += octal;
+        }
+        argument += 'x';
+        shown += 'x';
+        ++count;
+    }
+    ASSERT_GT(count, 150) << data_path;
+    ScratchFile err;
+    ASSERT_TRUE(scratch_file_create(err));
+    PtyTerminal t;
+    PtyOptions options;
+    options.argv = {VORLINE_BINARY, argument};
+    options.stderr_fd = err.fd;
+    ASSERT_TRUE(pty_start(t, options)) << t.error;
+    PTY_ASSERT(t, pty_wait_exit(t));
+    EXPECT_EQ(read_whole_file(err.path), unrecognized(shown));
 }
 
 // What the usage text must tell a user who has only it.

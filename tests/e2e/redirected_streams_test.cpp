@@ -509,6 +509,115 @@ TEST(RedirectedStreams, OutputThatCannotBeWritten) {
     close(broken[1]);
 }
 
+// The pipe through which the signals wake the waits needs two descriptors:
+// with one left the program says so and ends before it reads a byte; with
+// two it runs. Standard input closed, the pipe takes its number first.
+TEST(RedirectedStreams, SignalPipeUnderADescriptorLimit) {
+    struct Case {
+        const char* limit;
+        bool stdin_closed;
+        bool runs;
+    };
+    const Case cases[] = {{"4", false, false}, {"4", true, false}, {"5", false, true}};
+    const std::string used = "25\r0\rq\r";
+    // The child gets the standard handles only, whatever the test inherited.
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        int fd = std::stoi(entry.path().filename().string());
+        if (fd > 2) fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("ulimit -n ") + c.limit +
+                     (c.stdin_closed ? ", stdin closed" : ""));
+        ScratchFile input;
+        ASSERT_TRUE(scratch_file_create(input, used + "rest\n"));
+        Launch launch;
+        launch.argv = {"/bin/sh", "-c", std::string("ulimit -n ") + c.limit + " && exec \"$0\"",
+                       VORLINE_BINARY};
+        launch.stdin_fd = c.stdin_closed ? closed_handle : input.fd;
+        // The leak check at the exit of a sanitizer build needs descriptors
+        // of its own.
+        launch.env = {"ASAN_OPTIONS=detect_leaks=0"};
+        Result r = run(launch);
+        ASSERT_TRUE(r.error.empty() && !r.timed_out) << describe(r);
+        if (c.runs) {
+            EXPECT_TRUE(ended_cleanly(r)) << describe(r);
+            EXPECT_STREAM(expected_file("pass_x_q.txt").substr(0, 16), r.out.substr(0, 16));
+            EXPECT_EQ(lseek(input.fd, 0, SEEK_CUR), static_cast<off_t>(used.size()));
+        } else {
+            EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 1) << describe(r);
+            EXPECT_EQ(r.err, "vorline: the signals' pipe: Too many open files\n");
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(lseek(input.fd, 0, SEEK_CUR), 0);
+        }
+    }
+}
+
+// Reads the child's output until it holds text (or the time is up).
+bool read_until(Child& child, std::string& out, std::string_view text, int timeout_ms) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    char buffer[4096];
+    while (out.find(text) == std::string::npos) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        deadline - std::chrono::steady_clock::now())
+                        .count();
+        if (left <= 0) return false;
+        pollfd fd{child.out, POLLIN, 0};
+        if (poll(&fd, 1, static_cast<int>(left)) <= 0) continue;
+        ssize_t r = read(child.out, buffer, sizeof buffer);
+        if (r == 0 || (r < 0 && errno != EAGAIN && errno != EINTR)) return false;
+        if (r > 0) out.append(buffer, static_cast<size_t>(r));
+    }
+    return true;
+}
+
+// A reader that leaves in the middle of the dialogue, whenever the next
+// write comes: the program ends by SIGPIPE (quietly with status 1 where it
+// is ignored), in the dialogue or on its way out.
+TEST(RedirectedStreams, ReaderThatLeavesMidDialogue) {
+    const std::vector<std::string> sigpipe_ignored = {"/bin/sh", "-c", "trap '' PIPE; exec \"$0\"",
+                                                      VORLINE_BINARY};
+    struct Case {
+        const char* name;
+        std::string before;        // typed while the reader reads
+        std::string_view read_to;  // what it reads before it leaves
+        std::string after;         // typed once it has gone
+        bool ignored;
+    };
+    const std::string_view answer_prompt = "Input q to exit or a to start again: ";
+    const Case cases[] = {
+        {"after the first prompt", "", "Input your wis: ", "25\r0\rq\r", false},
+        {"after the results, then a", "25\r0\r", answer_prompt, "a\r", false},
+        {"at the last question", "25\r0\r", answer_prompt, "q\r", false},
+        {"at the last question, SIGPIPE ignored", "25\r0\r", answer_prompt, "q\r", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Launch launch;
+        if (c.ignored) launch.argv = sigpipe_ignored;
+        Child child;
+        std::string error;
+        ASSERT_TRUE(spawn(child, launch, error)) << error;
+        std::string out;
+        bool typed = write(child.in, c.before.data(), c.before.size()) ==
+                     static_cast<ssize_t>(c.before.size());
+        bool read = read_until(child, out, c.read_to, run_timeout_ms);
+        close(child.out);
+        child.out = -1;
+        typed = typed && write(child.in, c.after.data(), c.after.size()) ==
+                             static_cast<ssize_t>(c.after.size());
+        Result r;
+        communicate(child, r, {}, 0, {}, run_timeout_ms);
+        ASSERT_TRUE(typed && read && !r.timed_out)
+            << "read \"" << escape_bytes(out) << "\", " << describe(r);
+        if (c.ignored) {
+            EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 1) << describe(r);
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(r.status) && WTERMSIG(r.status) == SIGPIPE) << describe(r);
+        }
+        EXPECT_EQ(r.err, "");
+    }
+}
+
 // --- A gigabyte without a line end --------------------------------------------------
 
 // Checks the stream as it comes: the prompt, one bell for every refused group

@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "expected_screens.h"
 #include "pty_terminal.h"
 
 namespace vorline::e2e {
@@ -19,9 +20,9 @@ TEST(ScreenBreak, CtrlCShowsBreakBehindTheEntryAndOneKeyEnds) {
     pty_press(t, Key::left, 2);
     PTY_ASSERT(t, pty_wait_cursor(t, 1, 19));
     pty_press(t, Key::ctrl_c);
-    PTY_ASSERT(t, pty_wait_row(t, 2, "Hit any key to return to system"));
-    PTY_EXPECT_EQ(t, pty_row(t, 1), "Input your wis: 1234*Break*");
-    PTY_EXPECT_EQ(t, pty_row(t, 2), "Hit any key to return to system");
+    PTY_ASSERT(t, pty_wait_row(t, 2, break_pause_row));
+    PTY_EXPECT_EQ(t, pty_row(t, 1), break_row);
+    PTY_EXPECT_EQ(t, pty_row(t, 2), break_pause_row);
     PTY_EXPECT_EQ(t, pty_row(t, 3), "");
 
     // It waits for the key, past its short pause, without spinning.
@@ -39,8 +40,8 @@ TEST(ScreenBreak, CtrlCShowsBreakBehindTheEntryAndOneKeyEnds) {
     PTY_ASSERT(t, pty_settle(t));
     PTY_EXPECT(t, t.exit_status->exited);
     PTY_EXPECT_EQ(t, t.exit_status->code, 0);
-    PTY_EXPECT_EQ(t, pty_row(t, 1), "Input your wis: 1234*Break*");
-    PTY_EXPECT_EQ(t, pty_row(t, 2), "Hit any key to return to system");
+    PTY_EXPECT_EQ(t, pty_row(t, 1), break_row);
+    PTY_EXPECT_EQ(t, pty_row(t, 2), break_pause_row);
     PTY_EXPECT(t, t.cursor_visible);
     PTY_EXPECT(t, t.cursor_shape == CursorShape::block && t.cursor_blink);
     PTY_EXPECT_EQ(t, pty_cursor(t), (CursorPos{3, 1}));

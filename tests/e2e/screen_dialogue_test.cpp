@@ -5,14 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "expected_screens.h"
 #include "pty_terminal.h"
 
 namespace vorline::e2e {
 namespace {
-
-constexpr std::string_view wis_prompt = "Input your wis: ";
-constexpr std::string_view int_prompt = "Input your int: ";
-constexpr std::string_view answer_prompt = "Input q to exit or a to start again: ";
 
 bool start_vorline(PtyTerminal& t, int rows = 25, int columns = 80) {
     PtyOptions options;
@@ -36,23 +33,7 @@ TEST(ScreenDialogue, ExampleScreenRowByRowThenAClearsIt) {
     PTY_ASSERT(t, pty_wait_prompt(t, 15, answer_prompt));
     PTY_ASSERT(t, pty_settle(t));
 
-    pty_expect_screen(t, {
-                             "Input your wis: 25",
-                             "Input your int: 0",
-                             "",
-                             "You will get  22 ac divided to",
-                             "",
-                             "Protection =  4 ",
-                             "",
-                             "Barrier =  6 ",
-                             "",
-                             "stone = 12 ",
-                             "",
-                             "Also Earthen stength will give you  12 strength",
-                             "",
-                             "Input q to exit or a to start again: x",
-                             "Input q to exit or a to start again: ",
-                         });
+    pty_expect_screen(t, results_of_25_and_0);
     // The number's trailing blank is a plain blank cell, like the rest of the row.
     for (auto [row, column] : {std::pair{6, 16}, {8, 13}, {10, 11}}) {
         Cell after = pty_cell(t, row, column);
@@ -85,22 +66,7 @@ TEST(ScreenDialogue, AnswerQLeavesTheResultsAndAVisibleCursor) {
     PTY_EXPECT(t, t.exit_status->exited);
     PTY_EXPECT_EQ(t, t.exit_status->code, 0);
 
-    pty_expect_screen(t, {
-                             "Input your wis: -32768",
-                             "Input your int: 32767",
-                             "",
-                             "You will get -2175 ac divided to",
-                             "",
-                             "Protection = -325 ",
-                             "",
-                             "Barrier = -650 ",
-                             "",
-                             "stone =-1200 ",
-                             "",
-                             "Also Earthen stength will give you -536 strength",
-                             "",
-                             "Input q to exit or a to start again: q",
-                         });
+    pty_expect_screen(t, results_of_the_extremes);
     // The shell goes on below the answer, with its own cursor back.
     PTY_EXPECT_EQ(t, pty_cursor(t), (CursorPos{15, 1}));
     PTY_EXPECT(t, t.cursor_visible);

@@ -6,12 +6,11 @@
 #include <variant>
 #include <vector>
 
+#include "expected_screens.h"
 #include "pty_terminal.h"
 
 namespace vorline::e2e {
 namespace {
-
-constexpr std::string_view wis_prompt = "Input your wis: ";
 constexpr int entry_column = 17;  // first column behind the prompt
 
 bool start_at_first_prompt(PtyTerminal& t) {
@@ -27,8 +26,6 @@ std::string key_labels() {
     for (int key = 1; key <= 10; ++key) labels += padded(std::to_string(key), 8);
     return labels;
 }
-
-using Step = std::variant<std::string, Key>;
 
 void send(PtyTerminal& t, const std::vector<Step>& steps) {
     for (const auto& step : steps) {
@@ -56,36 +53,7 @@ void expect_entry(PtyTerminal& t, std::string_view entry, int cursor_column) {
 }
 
 TEST(ScreenEntry, EditingKeysChangeTheRowAndTheCursor) {
-    struct Case {
-        const char* name;
-        std::vector<Step> steps;
-        std::string entry;
-        int position;  // entry position of the cursor
-    };
-    const Key home = Key::home, left = Key::left, right = Key::right, ins = Key::insert;
-    const Case cases[] = {
-        {"overwrite in the middle", {"12345", home, right, right, "x"}, "12x45", 3},
-        {"overwrite at the end appends", {"12345", "x"}, "12345x", 6},
-        {"insert after Ins", {"12345", home, right, right, ins, "x"}, "12x345", 3},
-        {"Left ends insert mode", {"12345", home, right, right, ins, left, "x"}, "1x345", 2},
-        {"Home then End", {"12345", home, Key::end, "6"}, "123456", 6},
-        {"Backspace inside", {"abc", left, Key::backspace}, "ac", 1},
-        {"Backspace at the start removes the first", {"abc", home, Key::backspace}, "bc", 0},
-        {"Backspace on nothing", {Key::backspace}, "", 0},
-        {"Del at the cursor", {"12345", home, right, Key::del}, "1345", 1},
-        {"Del at the end does nothing", {"12", Key::del}, "12", 2},
-        {"Ctrl-Right to the next word", {"ab  cd", home, Key::ctrl_right}, "ab  cd", 4},
-        {"Ctrl-Left twice", {"ab  cd", Key::ctrl_left, Key::ctrl_left}, "ab  cd", 0},
-        {"Esc erases the entry", {"12345", Key::escape}, "", 0},
-        {"Tab to the next stop", {"abc", Key::tab}, "abc     ", 8},
-        {"Tab at the start", {Key::tab, "x"}, "        x", 9},
-        {"Ctrl-End erases to the end", {"12345", home, right, right, Key::ctrl_end}, "12", 2},
-        {"Right at the end adds a blank", {"ab", right}, "ab ", 3},
-        {"Left at the start stays", {"ab", home, left}, "ab", 0},
-        {"Ctrl-A shows its glyph", {"\x01"}, "☺", 1},
-        {"a typed accented letter", {"\xc3\xa9"}, "é", 1},
-    };
-    for (const auto& c : cases) {
+    for (const EditingCase& c : editing_cases()) {
         SCOPED_TRACE(c.name);
         PtyTerminal t;
         ASSERT_TRUE(start_at_first_prompt(t)) << t.error << pty_dump(t);

@@ -1,8 +1,10 @@
-// The program: starts it, hands it keys and takes its frames. The C++ host
+// The program: starts it, hands it keys and takes its updates. The C++ host
 // (src/platform/browser/) calls the page object; key events are read by the
 // host too, so the page holds no PC key of its own.
 import { draw, takeGlyphs, hasGlyphs } from './screen.js';
 import { ringBell } from './bell.js';
+// Written by the build from the host's numbers (src/platform/browser/page_codes.cpp).
+import { flag, answer as answerOf, Kind } from './page_codes.js';
 
 const screen = document.getElementById('screen');
 const status = document.getElementById('status');
@@ -11,8 +13,8 @@ const failure = document.getElementById('failure');
 
 // Keys waiting for the program, in order: a PC key as (scan << 8) |
 // character, a character typed without a key as -code_point for the host to
-// look up, or pasted text ({ text, at, run }: run counts the characters since
-// the last line break or Tab), which becomes keys as the program reads them.
+// look up, or pasted text: { text } until the host has it, then { next },
+// the host's reader of its keys, which it types as the program reads them.
 const queue = [];
 let queueHead = 0;
 let wakeProgram = null;  // resolves the program's wait for a key
@@ -22,37 +24,36 @@ let compiledModule = null;
 // last started, which stays loaded while a fresh one starts.
 let readKey = null;
 let typedKey = null;
+// The host's taking of pasted text, from the program last started only.
+let pasteText = null;
 // Keys read in one go before the browser gets its event loop back, so that
-// a long paste never holds up the frames.
+// a long paste never holds up the updates.
 const sliceMilliseconds = 8;
 let sliceStart = 0;
 const nextTask = new MessageChannel();
 const afterTask = [];
 nextTask.port1.onmessage = () => afterTask.shift()();
 
-// An entry holds 255 characters, and characters typed ahead go in by
-// groups of 16 (line_entry.cpp): within the first 16 groups of a line one
-// is refused, and from then on every whole group is refused too, the line
-// as it was. So of a paste's line past 17 groups only the last part group
-// is handed over after them: the screen ends as with every key (with fewer
-// bells).
-const groupSize = 16;
-const decidingKeys = 17 * groupSize;
-
 const apple = /^(Mac|iPhone|iPad|iPod)/.test(navigator.platform || '');
 
-// The answers of vorline_key_for_event (browser_keyboard.cpp).
-export const Kind = { browser: 0, key: 1, paste: 2, copy: 3 };
+// The kinds of vorline_key_for_event's answers (browser_keyboard.cpp).
+export { Kind };
 
 // What the host makes of a key event's fields: { kind, key, startsAgain }.
 export function readEvent(event) {
-  if (readKey === null) return { kind: Kind.browser, key: 0, startsAgain: event.key === 'Enter' && !event.repeat };
+  // Before the first program nothing has ended to start again.
+  if (readKey === null) return { kind: Kind.browser, key: 0, startsAgain: false };
   const state = (name) => (event.getModifierState ? event.getModifierState(name) : false);
-  const flags = (event.shiftKey ? 0x01 : 0) | (event.ctrlKey ? 0x02 : 0) | (event.altKey ? 0x04 : 0) |
-    (event.metaKey ? 0x08 : 0) | (state('AltGraph') ? 0x10 : 0) | (apple ? 0x20 : 0) |
-    (event.repeat ? 0x40 : 0) | (event.isComposing ? 0x80 : 0);
+  const flags = (event.shiftKey ? flag.shift : 0) | (event.ctrlKey ? flag.ctrl : 0) |
+    (event.altKey ? flag.alt : 0) | (event.metaKey ? flag.meta : 0) |
+    (state('AltGraph') ? flag.altGraph : 0) | (apple ? flag.optionTypes : 0) |
+    (event.repeat ? flag.repeat : 0) | (event.isComposing ? flag.composing : 0);
   const answer = readKey(event.code || '', event.key || '', flags);
-  return { kind: (answer >> 16) & 3, key: answer & 0xFFFF, startsAgain: (answer & (1 << 18)) !== 0 };
+  return {
+    kind: (answer >> answerOf.kindShift) & answerOf.kind,
+    key: answer & answerOf.key,
+    startsAgain: (answer & answerOf.startsAgain) !== 0,
+  };
 }
 
 // The PC key of a key named by its event fields, for the buttons and the
@@ -67,7 +68,7 @@ export function keyNamed(code, key, modifiers = {}) {
 export function entersCharacter(character) {
   if (typedKey === null) return false;
   const key = typedKey(character.codePointAt(0));
-  return (key & 0xFF) !== 0;
+  return (key & answerOf.character) !== 0;
 }
 
 const waiting = () => queueHead < queue.length;
@@ -96,64 +97,13 @@ export function pushKey(key) {
   wake();
 }
 
-// Past the whole groups of a long line that would be refused, to the last
-// part group of the line (a Tab or a line break ends it).
-function skipRefusedGroups(t) {
-  const ends = /[\t\r\n]/g;
-  ends.lastIndex = t.at;
-  const found = ends.exec(t.text);
-  const end = found ? found.index : t.text.length;
-  const isKey = (unit) => unit >= 0x20 && !(unit >= 0xDC00 && unit <= 0xDFFF);
-  let count = 0;
-  for (let i = t.at; i < end; i++) if (isKey(t.text.charCodeAt(i))) count++;
-  let keep = count % groupSize;
-  let at = end;
-  while (keep > 0) {
-    at--;
-    if (isKey(t.text.charCodeAt(at))) keep--;
-  }
-  t.at = at;
-}
-
-// Past what gives no key: control codes, the refused groups of a long line.
-function skipToKey(t) {
-  if (t.run === decidingKeys) {
-    skipRefusedGroups(t);
-    t.run++;
-  }
-  while (t.at < t.text.length) {
-    const unit = t.text.charCodeAt(t.at);
-    if (unit >= 0x20 || unit === 0x09 || unit === 0x0D || unit === 0x0A) return;
-    t.at++;
-  }
-}
-
-// The next key of pasted text that skipToKey has left at a key.
-function keyOfText(t) {
-  const codePoint = t.text.codePointAt(t.at);
-  t.at += codePoint > 0xFFFF ? 2 : 1;
-  let key;
-  if (codePoint === 0x0D || codePoint === 0x0A) {
-    if (codePoint === 0x0D && t.text.charCodeAt(t.at) === 0x0A) t.at++;
-    t.run = 0;
-    key = keyNamed('Enter', 'Enter');
-  } else if (codePoint === 0x09) {
-    t.run = 0;  // a Tab places the group before it
-    key = keyNamed('Tab', 'Tab');
-  } else {
-    t.run++;
-    key = -codePoint;
-  }
-  skipToKey(t);
-  return key;
-}
-
 function takeKey() {
   const item = queue[queueHead];
   let key = item;
   if (typeof item === 'object') {
-    key = keyOfText(item);
-    if (item.at < item.text.length) return key;
+    const answer = item.next();
+    key = answer & answerOf.key;
+    if ((answer & answerOf.moreKeys) !== 0) return key;
   }
   queueHead++;
   if (queueHead === queue.length) forgetKeys();
@@ -161,24 +111,29 @@ function takeKey() {
 }
 
 // Text typed as keys: a paste, dictation, an input method's or a device
-// keyboard's characters.
+// keyboard's characters. The host types it by the rule of every host (line
+// ends, control codes, a line too long for an entry); until the program has
+// started, the text waits for it.
 export function typeText(text) {
-  if (ended) return;
-  const t = { text, at: 0, run: 0 };
-  skipToKey(t);
-  if (t.at === text.length) return;
-  queue.push(t);
+  if (ended || text === '') return;
+  if (pasteText === null) {
+    queue.push({ text });
+    return;
+  }
+  const next = pasteText(text);
+  if (next === null) return;
+  queue.push({ next });
   wake();
 }
 
-// While keys wait, the frames the program presents are drawn once a slice
+// While keys wait, the updates the program presents are drawn once a slice
 // (the rows scrolled in between added up), the last before every wait.
-let pendingFrame = null;
+let pendingUpdate = null;
 function drawPending() {
-  if (pendingFrame === null) return;
-  const [heapOf, ...frame] = pendingFrame;
-  pendingFrame = null;
-  draw(heapOf(), ...frame);
+  if (pendingUpdate === null) return;
+  const [heapOf, ...update] = pendingUpdate;
+  pendingUpdate = null;
+  draw(heapOf(), ...update);
 }
 
 // What the C++ host calls.
@@ -201,8 +156,8 @@ const page = {
   },
   flushKeys: forgetKeys,
   present(heapOf, cells, stride, rows, columns, cursorRow, cursorColumn, shape, scrolled, bell) {
-    const before = pendingFrame === null ? 0 : pendingFrame[8];
-    pendingFrame = [heapOf, cells, stride, rows, columns, cursorRow, cursorColumn, shape, scrolled + before];
+    const before = pendingUpdate === null ? 0 : pendingUpdate[8];
+    pendingUpdate = [heapOf, cells, stride, rows, columns, cursorRow, cursorColumn, shape, scrolled + before];
     if (!waiting()) drawPending();
     if (bell) ringBell();
   },
@@ -211,7 +166,20 @@ const page = {
     return new Promise((resolve) => setTimeout(resolve, milliseconds));
   },
   no87Setting: () => new URLSearchParams(window.location.search).get('NO87'),
-  takeKeyReader(typed, read) { typedKey = typed; readKey = read; },
+  takeKeyReader(typed, read, paste, pasted) {
+    typedKey = typed;
+    readKey = read;
+    pasteText = (text) => (paste(text) ? pasted : null);
+    // Text pasted while the program started, handed over in its place
+    // among the keys.
+    const waitingKeys = queue.splice(queueHead);
+    queue.length = 0;
+    queueHead = 0;
+    for (const item of waitingKeys) {
+      if (typeof item !== 'object') queue.push(item);
+      else if (pasteText(item.text) !== null) queue.push({ next: pasted });
+    }
+  },
   programEnded() {
     drawPending();
     ended = true;
@@ -252,6 +220,7 @@ export function start() {
   if (ended && !screen.dispatchEvent(new CustomEvent('vorline-restart', { cancelable: true }))) return;
   ended = false;
   forgetKeys();
+  pasteText = null;
   status.hidden = true;
   screen.dataset.state = 'starting';
   // The program's script (vorline.js) is a classic one: its factory is global.

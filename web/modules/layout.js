@@ -3,14 +3,13 @@
 // the window, the buttons under it or, on a phone held sideways, beside it.
 // Every cell lines up: the letter spacing makes up the difference between
 // the cell and the advance the engine really draws.
+import { advance } from './screen_font.js';
+
 const screen = document.getElementById('screen');
 const cursor = document.getElementById('cursor');
 const controls = document.getElementById('controls');
 export const coarse = window.matchMedia('(pointer: coarse)');
 
-// The screen font's advance width, in em, as its tables give it; engines
-// may draw it rounded.
-const advance = 1233 / 2048;
 let shownColumns = 80;
 let shownRows = 25;
 

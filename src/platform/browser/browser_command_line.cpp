@@ -20,4 +20,8 @@ bool host_write_text(int handle, std::string_view text) {
     return std::fflush(stream) == 0 && written;
 }
 
+void host_report_write_failure() {
+    host_write_text(2, "vorline: write error\n");
+}
+
 }  // namespace vorline

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "platform/browser/browser_keyboard.h"
-#include "platform/browser/browser_screen.h"
 #include "platform/host.h"
+#include "platform/host_draw.h"
 #include "platform/machine/utf8.h"
 
 namespace vorline {
@@ -50,7 +50,7 @@ void take_no87_setting() {
 }  // namespace
 
 void host_start() {
-    browser_screen_start();
+    draw_start();
     browser_keyboard_start();
     take_no87_setting();
 }

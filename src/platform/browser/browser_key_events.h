@@ -35,6 +35,23 @@ enum class BrowserKeyResult : uint8_t {
     copy,     // Ctrl-C: the browser copies a selection; without one, the key
 };
 
+// The numbers the page and the host exchange: a keydown's flags, and the
+// answer for it or for a key of pasted text. The page has them from
+// page_codes.js, which page_codes.cpp writes from these at build time.
+namespace page_flags {
+inline constexpr uint32_t modifiers = 0x3F;  // browser_modifiers
+inline constexpr uint32_t repeat = 0x40;
+inline constexpr uint32_t is_composing = 0x80;
+}  // namespace page_flags
+namespace page_answer {
+inline constexpr uint32_t key = 0xFFFF;  // the PC key, (scan << 8) | character
+inline constexpr uint32_t character = 0xFF;
+inline constexpr int kind_shift = 16;    // a keydown's BrowserKeyResult
+inline constexpr uint32_t kind = 3;
+inline constexpr uint32_t starts_again = 1u << 18;  // starts_again below
+inline constexpr uint32_t more_keys = 1u << 16;     // pasted text: keys follow this one
+}  // namespace page_answer
+
 // What a keydown gives, and the PC key for key and copy.
 BrowserKeyResult pc_key_for_browser_event(const BrowserKeyEvent& event, PcKey& key);
 

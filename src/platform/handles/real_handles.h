@@ -3,16 +3,15 @@
 // every such host, each in its own terms.
 #pragma once
 
+#include "platform/host_draw.h"
+
 namespace vorline {
 
-// Shows text_screen now: before every wait and at the end.
-void screen_present();
 // Writes the output stream's buffer out.
 void stream_flush();
 
-// The screen: taken over at start, the window's size noted again after a
-// resize, the final frame and the end sequence at every end.
-void draw_start();
+// The screen (taken over by draw_start): the window's size noted again
+// after a resize, the final update and the end sequence at every end.
 void draw_note_resize();
 void draw_give_back();
 

@@ -57,7 +57,7 @@ void exit_note_failure(const char* what, int error);
 // Writes the reports noted so far; true when there were any.
 bool exit_report_failures();
 
-// posix_terminal.cpp
+// posix_console.cpp
 void terminal_open();
 void terminal_enter_raw();
 void terminal_leave_raw();
@@ -79,6 +79,9 @@ void signals_begin_ending();
 bool signals_ending();
 // The program is on its way out: it gives back what it holds.
 bool signals_ending_begun();
+// Once everything is given back: ends the process by the first ending
+// signal that came, if any.
+void signals_end_if_noted();
 // Bytes that put the terminal back, for the crash handlers; copied so a
 // handler never sees them half written.
 void signals_set_restore_bytes(const char* bytes, size_t count);
@@ -89,7 +92,7 @@ void draw_take_again();
 // At start, with the keyboard in raw mode: the terminal's cursor style, to
 // give back at the end.
 void draw_ask_cursor_style();
-// The last frame did not reach the terminal whole: a wait should end soon
+// The last update did not reach the terminal whole: a wait should end soon
 // to draw it again.
 bool draw_failed();
 // Before the give-back of an end by a signal: the shell's message about it

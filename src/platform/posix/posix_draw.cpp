@@ -1,4 +1,4 @@
-// Drawing the text screen on the terminal: one write per frame. A terminal
+// Drawing the text screen on the terminal: one write per update. A terminal
 // that cannot place the cursor gets the screen as lines of text.
 #include <langinfo.h>
 #include <locale.h>
@@ -21,11 +21,11 @@ namespace {
 struct Drawing {
     TerminalRenderer renderer;
     LineRenderer lines;  // used instead in line mode
-    std::string frame;
+    std::string update;
     std::string restore;
     bool given_back = false;  // stopped: the terminal is someone else's until taken again
     bool fresh_line = false;  // the end leaves the cursor on a line of its own
-    bool failed = false;      // the last frame did not reach the terminal whole
+    bool failed = false;      // the last update did not reach the terminal whole
 };
 
 Drawing drawing;
@@ -34,8 +34,8 @@ bool can_draw() {
     return posix_terminal.screen_fd >= 0;
 }
 
-// A frame that did not reach the terminal whole leaves it showing what is
-// unknown: the next frame draws everything, after a CAN for any sequence
+// An update that did not reach the terminal whole leaves it showing what is
+// unknown: the next update draws everything, after a CAN for any sequence
 // left open. A terminal that failed once may take the next one.
 void send(const std::string& bytes) {
     if (bytes.empty()) return;
@@ -48,7 +48,7 @@ void send(const std::string& bytes) {
     if (written > 0) drawing.renderer.cut_short = true;
 }
 
-// What a crash handler writes: kept in step with every frame.
+// What a crash handler writes: kept in step with every update.
 void update_restore_bytes() {
     drawing.restore.clear();
     if (posix_terminal.line_mode) return;  // lines change no mode
@@ -73,14 +73,14 @@ void present(bool bell, bool follow_cursor = true) {
     }
     // Both reach the same terminal when it is standard output: keep the order.
     if (posix_terminal.screen_fd == 1) stream_flush();
-    drawing.frame.clear();
+    drawing.update.clear();
     if (posix_terminal.line_mode) {
-        line_render_frame(drawing.lines, text_screen, follow_cursor, drawing.frame);
+        line_render_update(drawing.lines, text_screen, follow_cursor, drawing.update);
     } else {
-        render_frame(drawing.renderer, text_screen, drawing.frame);
+        render_update(drawing.renderer, text_screen, drawing.update);
     }
-    if (bell) drawing.frame.push_back('\a');
-    send(drawing.frame);
+    if (bell) drawing.update.push_back('\a');
+    send(drawing.update);
     update_restore_bytes();
 }
 
@@ -126,7 +126,7 @@ void draw_start() {
     ScreenListener listener{.scrolled = note_scroll, .bell = [] { present(true); }};
     if (posix_terminal.line_mode) listener.before_erase = [] { present(false, false); };
     set_screen_listener(listener);
-    drawing.frame.reserve(16 * 1024);
+    drawing.update.reserve(16 * 1024);
     drawing.restore.reserve(128);
 }
 
@@ -138,21 +138,21 @@ void draw_note_resize() {
 
 void draw_give_back() {
     if (!can_draw() || drawing.given_back) return;
-    drawing.frame.clear();
+    drawing.update.clear();
     if (posix_terminal.line_mode) {
         // The last lines; the terminal's modes were never changed.
-        line_render_frame(drawing.lines, text_screen, true, drawing.frame);
-        if (drawing.fresh_line) line_render_end_line(drawing.lines, drawing.frame);
-        send(drawing.frame);
+        line_render_update(drawing.lines, text_screen, true, drawing.update);
+        if (drawing.fresh_line) line_render_end_line(drawing.lines, drawing.update);
+        send(drawing.update);
         drawing.given_back = true;
         return;
     }
     // A program that never showed anything leaves the terminal as it was.
     if (drawing.renderer.taken_over || !screen_untouched()) {
-        render_frame(drawing.renderer, text_screen, drawing.frame);
+        render_update(drawing.renderer, text_screen, drawing.update);
     }
-    render_end(drawing.renderer, text_screen, {.fresh_line = drawing.fresh_line}, drawing.frame);
-    send(drawing.frame);
+    render_end(drawing.renderer, text_screen, {.fresh_line = drawing.fresh_line}, drawing.update);
+    send(drawing.update);
     renderer_given_back(drawing.renderer);
     signals_set_restore_bytes(nullptr, 0);
     drawing.given_back = true;

@@ -90,6 +90,9 @@ void host_terminate(int exit_code) {
     host_give_back_all();
     if (posix_terminal.screen_fd_opened) close(posix_terminal.screen_fd);
     if (exit_report_failures()) exit_code = 1;
+    // A signal that came on the way out (the SIGPIPE of a reader gone while
+    // the last bytes went out) ends the program as it would have before.
+    signals_end_if_noted();
     std::exit(exit_code);
 }
 

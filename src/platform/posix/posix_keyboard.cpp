@@ -34,7 +34,7 @@ Keyboard keyboard;
 // terminal takes, short enough for one that never answers.
 constexpr int reply_wait_ms = 150;
 
-// How soon a frame that did not reach the terminal is drawn again.
+// How soon an update that did not reach the terminal is drawn again.
 constexpr int redraw_retry_ms = 100;
 
 enum class Readiness { input, timeout, woken, gone };
@@ -177,7 +177,7 @@ PcKey host_read_key() {
                 continue;
             }
         }
-        // A frame that failed is tried again soon, not only at the next key.
+        // An update that failed is tried again soon, not only at the next key.
         if (timeout < 0 && draw_failed()) timeout = redraw_retry_ms;
         switch (wait_for_input(timeout)) {
             case Readiness::input:

@@ -134,15 +134,19 @@ void drain_wake_pipe() {
     }
 }
 
+[[noreturn]] void raise_default(int sig) {
+    install(sig, SIG_DFL, 0);
+    unblock(sig);
+    raise(sig);
+    _exit(128 + sig);
+}
+
 [[noreturn]] void end_by_signal(int sig) {
     signals_begin_ending();
     draw_end_on_fresh_line();
     host_give_back_all();
     exit_report_failures();
-    install(sig, SIG_DFL, 0);
-    unblock(sig);
-    raise(sig);
-    _exit(128 + sig);
+    raise_default(sig);
 }
 
 void stop() {
@@ -160,15 +164,14 @@ void stop() {
 }  // namespace
 
 void signals_install() {
-    if (pipe(wake_pipe) == 0) {
-        for (int& fd : wake_pipe) {
-            fd = descriptor_above_standard(fd);
-            if (fd < 0) continue;
-            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-            fcntl(fd, F_SETFD, FD_CLOEXEC);
-        }
-    } else {
-        wake_pipe[0] = wake_pipe[1] = -1;
+    // Without the pipe a signal that comes just before a wait would be seen
+    // only at the next key: the program does not run so.
+    if (pipe(wake_pipe) != 0) exit_on_failure("the signals' pipe", errno);
+    for (int& fd : wake_pipe) {
+        fd = descriptor_above_standard(fd);
+        if (fd < 0) exit_on_failure("the signals' pipe", errno);
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
     // A signal the caller chose to ignore (nohup, a background job) stays
     // so: an ignored SIGPIPE leaves the broken pipe to the write's EPIPE.
@@ -186,7 +189,7 @@ void signals_install() {
     stack.ss_sp = crash_stack;
     stack.ss_size = sizeof crash_stack;
     bool alternate = sigaltstack(&stack, nullptr) == 0;
-    int crash_flags = SA_RESETHAND | SA_NODEFER | (alternate ? SA_ONSTACK : 0);
+    int crash_flags = static_cast<int>(SA_RESETHAND | SA_NODEFER | (alternate ? SA_ONSTACK : 0));
     for (int sig : crash_signals) install(sig, crash, crash_flags);
     for (int sig : trap_signals) {
         if (!ignored_at_start(sig)) install(sig, crash, crash_flags);
@@ -241,6 +244,10 @@ void signals_begin_ending() {
 
 bool signals_ending_begun() {
     return ending;
+}
+
+void signals_end_if_noted() {
+    if (end_signal != 0) raise_default(end_signal);
 }
 
 bool signals_ending() {

@@ -7,7 +7,7 @@
 #include "platform/handles/input_stream.h"
 #include "platform/host.h"
 #include "platform/posix/posix_backend.h"
-#include "platform/posix/posix_errors.h"
+#include "platform/posix/posix_error_kinds.h"
 
 namespace vorline {
 

@@ -92,8 +92,8 @@ void line_renderer_note_scroll(LineRenderer& r, const TextScreen& screen, int to
     if (r.row >= top && r.row <= bottom) r.row = r.row > top ? r.row - 1 : -1;
 }
 
-void line_render_frame(LineRenderer& r, const TextScreen& screen, bool follow_cursor,
-                       std::string& out) {
+void line_render_update(LineRenderer& r, const TextScreen& screen, bool follow_cursor,
+                        std::string& out) {
     const int rows = text_rows(screen);
     // Between waits the cursor may stand anywhere (on the key row while it
     // is drawn): then the current line only grows.

@@ -17,7 +17,7 @@ struct LineRenderer {
     bool written = false;  // the first line has begun
     // What the current line shows, as drawn codes, one a column.
     std::string shown;
-    // The screen's characters as of the last frame: a row that changed since
+    // The screen's characters as of the last update: a row that changed since
     // is the one to write.
     uint8_t seen[screen_max_rows][screen_max_columns];
 };
@@ -38,8 +38,8 @@ void line_renderer_note_scroll(LineRenderer& renderer, const TextScreen& screen,
 // row is not shown. follow_cursor: the cursor's row is the current line,
 // and a line ends at the cursor when that stands behind its text; else
 // (just before a clear or a scroll) the cursor is left out.
-void line_render_frame(LineRenderer& renderer, const TextScreen& screen, bool follow_cursor,
-                       std::string& out);
+void line_render_update(LineRenderer& renderer, const TextScreen& screen, bool follow_cursor,
+                        std::string& out);
 
 // Ends the current line when it shows something, so that what the shell
 // writes next (a signal's name) starts a line of its own.

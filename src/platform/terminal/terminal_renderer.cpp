@@ -407,7 +407,7 @@ void renderer_forget_scrolls(TerminalRenderer& r) {
     r.pending_scroll = {};
 }
 
-void render_frame(TerminalRenderer& r, const TextScreen& screen, std::string& out) {
+void render_update(TerminalRenderer& r, const TextScreen& screen, std::string& out) {
     bool fresh = !r.taken_over || r.repaint;
     TerminalView view = view_for_window(r.view, r.rows, r.columns, screen);
     bool keep_rows = !fresh && same_view(view, r.view);
@@ -476,7 +476,7 @@ void render_end(const TerminalRenderer& r, const TextScreen& screen, RenderEnd h
     int row = 0;
     int column = 0;
     if (!cursor_in_view(r.view, screen, row, column)) {
-        // The cursor moved since the last frame: the nearest cell shown.
+        // The cursor moved since the last update: the nearest cell shown.
         row = std::clamp(screen.cursor_row - r.view.top, 0, std::max(r.view.rows - 1, 0));
         column = std::clamp(screen.cursor_column - r.view.left, 0, std::max(r.view.columns - 1, 0));
     }

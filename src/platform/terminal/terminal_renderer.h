@@ -1,5 +1,5 @@
 // Turns the text screen into terminal bytes: only what changed since the last
-// frame, with a handful of ECMA-48 and xterm sequences.
+// update, with a handful of ECMA-48 and xterm sequences.
 #pragma once
 
 #include <string>
@@ -43,8 +43,8 @@ struct TerminalRenderer {
     int rows = 24;  // the terminal's size
     int columns = 80;
     bool taken_over = false;  // its visible area has been cleared and is ours
-    bool repaint = false;     // the next frame clears and draws everything
-    bool cut_short = false;   // a write stopped inside a frame: a sequence may be open
+    bool repaint = false;     // the next update clears and draws everything
+    bool cut_short = false;   // a write stopped inside an update: a sequence may be open
     TerminalView view;
     // What the terminal shows, by terminal row and column (normalised cells).
     ScreenCell shown[screen_max_rows][screen_max_columns];
@@ -58,7 +58,7 @@ struct TerminalRenderer {
     int attribute = -1;
     int cursor_visible = -1;
     int cursor_style = 0;  // in effect: at start the style found, else 0, the default
-    // Whole-width scrolls of the screen since the last frame, so that the
+    // Whole-width scrolls of the screen since the last update, so that the
     // terminal can scroll too. lines -1: mixed scrolls, the cells are compared.
     struct PendingScroll {
         int top = 0;
@@ -68,23 +68,23 @@ struct TerminalRenderer {
 };
 
 void renderer_start(TerminalRenderer& renderer, TerminalProfile profile, int rows, int columns);
-// The cursor style the terminal reported, before the first frame.
+// The cursor style the terminal reported, before the first update.
 void renderer_found_cursor_style(TerminalRenderer& renderer, int style);
-// A new terminal size: the next frame repaints everything.
+// A new terminal size: the next update repaints everything.
 void renderer_resize(TerminalRenderer& renderer, int rows, int columns);
 // The terminal was given away (stopped) or a write broke off: what it shows
-// is unknown, so the next frame takes it over again.
+// is unknown, so the next update takes it over again.
 void renderer_invalidate(TerminalRenderer& renderer);
 
 // A scroll of the screen's rows (what the screen's scroll listener is told),
-// for the next frame; renderer_forget_scrolls when that frame is not drawn.
+// for the next update; renderer_forget_scrolls when that update is not drawn.
 void renderer_note_scroll(TerminalRenderer& renderer, const TextScreen& screen, int top, int left,
                           int bottom, int right);
 void renderer_forget_scrolls(TerminalRenderer& renderer);
 
 // Appends the bytes that bring the terminal to the screen's state and
 // forgets the scrolls noted for it.
-void render_frame(TerminalRenderer& renderer, const TextScreen& screen, std::string& out);
+void render_update(TerminalRenderer& renderer, const TextScreen& screen, std::string& out);
 
 struct RenderEnd {
     bool cancel = false;      // first end any sequence a broken-off write left open

@@ -37,7 +37,7 @@ void console_enter_running();
 // The input mode and the cursor as found; safe from any thread.
 void console_put_back();
 
-// windows_control.cpp: the control handler runs on a thread of its own; it
+// windows_signals.cpp: the control handler runs on a thread of its own; it
 // only notes what came and wakes the program, which acts at its waits.
 void control_install();
 // The handler SetConsoleCtrlHandler calls, on a thread of its own.
@@ -50,6 +50,10 @@ HANDLE control_wake_event();
 void control_act();
 bool control_break_pending(bool take);
 void control_begin_ending();
+
+// windows_host.cpp: "vorline: write error: " and the system's text on
+// standard error; nothing for a reader that has gone.
+void report_write_error(DWORD error);
 
 // windows_stdin.cpp: true while the main thread waits in a read of
 // redirected input.

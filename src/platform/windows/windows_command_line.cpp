@@ -12,6 +12,14 @@ namespace vorline {
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t));
 
+namespace {
+
+DWORD text_write_error = 0;
+
+bool write_text(int handle, std::string_view text);
+
+}  // namespace
+
 std::vector<std::string> host_arguments(int argc, const char* const* argv) {
     const wchar_t* line = GetCommandLineW();
     if (line == nullptr) return {argv + (argc > 0 ? 1 : 0), argv + argc};
@@ -26,8 +34,27 @@ std::string_view host_help_ending() {
 }
 
 bool host_write_text(int handle, std::string_view text) {
+    SetLastError(ERROR_SUCCESS);
+    bool written = write_text(handle, text);
+    if (!written && handle != 2) {
+        DWORD error = GetLastError();
+        text_write_error = error != ERROR_SUCCESS ? error : ERROR_WRITE_FAULT;
+    }
+    return written;
+}
+
+void host_report_write_failure() {
+    report_write_error(text_write_error);
+}
+
+namespace {
+
+bool write_text(int handle, std::string_view text) {
     HANDLE h = GetStdHandle(handle == 2 ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
-    if (h == nullptr || h == INVALID_HANDLE_VALUE) return false;
+    if (h == nullptr || h == INVALID_HANDLE_VALUE) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
     DWORD mode = 0;
     if (GetConsoleMode(h, &mode)) {
         std::u16string wide = utf16_from_utf8(text);
@@ -53,5 +80,7 @@ bool host_write_text(int handle, std::string_view text) {
     }
     return true;
 }
+
+}  // namespace
 
 }  // namespace vorline

@@ -1,5 +1,5 @@
 // Drawing the text screen in the console window: the changed rectangle of
-// cells in one call per frame, then the cursor. A window smaller than the
+// cells in one call per update, then the cursor. A window smaller than the
 // screen shows the part that holds the cursor, as a terminal does.
 #include <algorithm>
 
@@ -18,7 +18,7 @@ struct Drawing {
     // What the window shows, by window row and column.
     ScreenCell shown[screen_max_rows][screen_max_columns];
     bool shown_valid = false;  // shown holds what the window shows
-    bool taken_over = false;   // a frame has been drawn
+    bool taken_over = false;   // an update has been drawn
     COORD origin{0, 0};        // the window's top left in the buffer
     int window_rows = 25;
     int window_columns = 80;

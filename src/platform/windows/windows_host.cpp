@@ -1,5 +1,5 @@
 // The host on a Windows console: start, the ways out, and the few facts the
-// frame asks for.
+// update asks for.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -20,6 +20,8 @@ struct Environment {
 Environment environment;
 
 bool exiting = false;
+
+}  // namespace
 
 // "vorline: write error: " and the system's text for the error, on standard
 // error. A reader that has gone is told nothing, as a pipeline's tools end:
@@ -47,6 +49,8 @@ void report_write_error(DWORD error) {
     WriteFile(GetStdHandle(STD_ERROR_HANDLE), line.data(), static_cast<DWORD>(line.size()),
               &written, nullptr);
 }
+
+namespace {
 
 // The environment as the PC's bytes: what the program reads of it is shown
 // in code page 437.

@@ -28,7 +28,8 @@ struct LineRendererTest : ::testing::Test {
         set_screen_listener({
             .before_erase =
                 [] {
-                    line_render_frame(current->renderer, text_screen, false, current->before_erase);
+                    line_render_update(current->renderer, text_screen, false,
+                                       current->before_erase);
                 },
             .scrolled =
                 [](int top, int left, int bottom, int right) {
@@ -43,7 +44,7 @@ struct LineRendererTest : ::testing::Test {
     std::string frame() {
         std::string out = std::move(before_erase);
         before_erase.clear();
-        line_render_frame(renderer, text_screen, true, out);
+        line_render_update(renderer, text_screen, true, out);
         return out;
     }
     // Writes text at the cursor as the console does, moving the cursor.
@@ -145,7 +146,7 @@ TEST_F(LineRendererTest, TheKeyRowAndControlCodesNeverReachTheTerminal) {
     LineRenderer ascii;
     line_renderer_start(ascii, false);
     std::string plain;
-    line_render_frame(ascii, text_screen, true, plain);
+    line_render_update(ascii, text_screen, true, plain);
     EXPECT_EQ(plain, "?[2J??");
 }
 

@@ -134,7 +134,7 @@ struct RendererTest : ::testing::Test {
 
     const std::string& frame() {
         sent.clear();
-        render_frame(renderer, text_screen, sent);
+        render_update(renderer, text_screen, sent);
         emulator_feed(emulator, sent);
         return sent;
     }

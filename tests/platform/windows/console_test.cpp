@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "expected_screens.h"
 #include "platform/machine/pc_keyboard.h"
 #include "platform/windows/windows_key_events.h"
 #include "pty_terminal.h"
@@ -18,9 +19,6 @@
 namespace vorline::e2e {
 namespace {
 
-constexpr std::string_view wis_prompt = "Input your wis: ";
-constexpr std::string_view int_prompt = "Input your int: ";
-constexpr std::string_view answer_prompt = "Input q to exit or a to start again: ";
 // Wine's first start in a prefix sets it up; later ones still take seconds.
 constexpr int wine_timeout_ms = 60000;
 
@@ -114,23 +112,7 @@ TEST_F(WindowsConsole, DialogueWithItsResultScreenThenQGivesTheTerminalBack) {
     pty_type(t, "x\r");
     PTY_ASSERT(t, pty_wait_prompt(t, 15, answer_prompt));
     PTY_ASSERT(t, pty_settle(t));
-    std::vector<std::string> rows = {
-        "Input your wis: 25",
-        "Input your int: 0",
-        "",
-        "You will get  22 ac divided to",
-        "",
-        "Protection =  4 ",
-        "",
-        "Barrier =  6 ",
-        "",
-        "stone = 12 ",
-        "",
-        "Also Earthen stength will give you  12 strength",
-        "",
-        "Input q to exit or a to start again: x",
-        "Input q to exit or a to start again: ",
-    };
+    std::vector<std::string> rows = results_of_25_and_0;
     pty_expect_screen(t, rows);
 
     pty_type(t, "q\r");
@@ -153,8 +135,8 @@ TEST_F(WindowsConsole, AStartsOverOnAClearedScreen) {
     PTY_ASSERT(t, pty_wait_prompt(t, 2, int_prompt));
     pty_type(t, "32767\r");
     PTY_ASSERT(t, pty_wait_prompt(t, 14, answer_prompt));
-    PTY_EXPECT_EQ(t, pty_row(t, 4), "You will get -2175 ac divided to");
-    PTY_EXPECT_EQ(t, pty_row(t, 10), "stone =-1200");
+    PTY_EXPECT_EQ(t, pty_row(t, 4), results_of_the_extremes[3]);
+    PTY_EXPECT_EQ(t, pty_row(t, 10, false), padded(results_of_the_extremes[9], t.columns));
     pty_type(t, "a\r");
     PTY_ASSERT(t, pty_wait_until(t, [](PtyTerminal& x) { return pty_row(x, 2).empty(); }));
     PTY_ASSERT(t, pty_wait_prompt(t, 1, wis_prompt));
@@ -176,40 +158,14 @@ TEST_F(WindowsConsole, AnArgumentIsReportedOnTheConsoleAsTyped) {
     PTY_EXPECT_EQ(t, pty_row(t, 2), "Try 'vorline --help' for more information.");
 }
 
-using Step = std::variant<std::string, Key>;
-
 // The editing keys Wine's console turns from terminal bytes into key
 // events, each case from an empty entry in one start. Ctrl-U empties it:
 // Wine would read an Esc with the next key as Alt and that key.
 TEST_F(WindowsConsole, EditingKeysChangeTheRowAndTheCursor) {
-    struct Case {
-        const char* name;
-        std::vector<Step> steps;
-        std::string entry;
-        int position;  // entry position of the cursor
-    };
-    const Key home = Key::home, left = Key::left, right = Key::right, ins = Key::insert;
-    const Case cases[] = {
-        {"overwrite in the middle", {"12345", home, right, right, "x"}, "12x45", 3},
-        {"overwrite at the end appends", {"12345", "x"}, "12345x", 6},
-        {"Left ends insert mode", {"12345", home, right, right, ins, left, "x"}, "1x345", 2},
-        {"Home then End", {"12345", home, Key::end, "6"}, "123456", 6},
-        {"Backspace inside", {"abc", left, Key::backspace}, "ac", 1},
-        {"Backspace on nothing", {Key::backspace}, "", 0},
-        {"Del at the cursor", {"12345", home, right, Key::del}, "1345", 1},
-        {"Ctrl-Right to the next word", {"ab  cd", home, Key::ctrl_right}, "ab  cd", 4},
-        {"Ctrl-Left twice", {"ab  cd", Key::ctrl_left, Key::ctrl_left}, "ab  cd", 0},
-        {"Tab to the next stop", {"abc", Key::tab}, "abc     ", 8},
-        {"Ctrl-End erases to the end", {"12345", home, right, right, Key::ctrl_end}, "12", 2},
-        {"Right at the end adds a blank", {"ab", right}, "ab ", 3},
-        {"Ctrl-A shows its glyph", {"\x01"}, "☺", 1},
-        {"a typed accented letter", {"\xc3\xa9"}, "é", 1},
-        {"Esc erases the entry", {"12345", Key::escape}, "", 0},
-        {"insert after Ins", {"12345", home, right, right, ins, "x"}, "12x345", 3},
-    };
     PtyTerminal t;
     ASSERT_TRUE(start(t)) << t.error << pty_dump(t);
-    for (const Case& c : cases) {
+    for (const EditingCase& c : editing_cases()) {
+        if (!c.on_wine) continue;
         SCOPED_TRACE(c.name);
         for (const Step& step : c.steps) {
             if (const auto* text = std::get_if<std::string>(&step)) {
@@ -253,8 +209,8 @@ TEST_F(WindowsConsole, CtrlCShowsBreakAndThePauseThenOneKeyEnds) {
     pty_press(t, Key::left, 2);
     PTY_ASSERT(t, pty_wait_cursor(t, 1, 19));
     pty_press(t, Key::ctrl_c);
-    PTY_ASSERT(t, pty_wait_row(t, 2, "Hit any key to return to system"));
-    PTY_EXPECT_EQ(t, pty_row(t, 1), "Input your wis: 1234*Break*");
+    PTY_ASSERT(t, pty_wait_row(t, 2, break_pause_row));
+    PTY_EXPECT_EQ(t, pty_row(t, 1), break_row);
     PTY_EXPECT_EQ(t, pty_row(t, 3), "");
     // Keys typed during the pause are thrown away; one after it ends.
     pty_pump_for(t, 1000);
@@ -265,8 +221,8 @@ TEST_F(WindowsConsole, CtrlCShowsBreakAndThePauseThenOneKeyEnds) {
     PTY_ASSERT(t, pty_settle(t));
     PTY_EXPECT(t, t.exit_status->exited);
     PTY_EXPECT_EQ(t, t.exit_status->code, 0);
-    PTY_EXPECT_EQ(t, pty_row(t, 1), "Input your wis: 1234*Break*");
-    PTY_EXPECT_EQ(t, pty_row(t, 2), "Hit any key to return to system");
+    PTY_EXPECT_EQ(t, pty_row(t, 1), break_row);
+    PTY_EXPECT_EQ(t, pty_row(t, 2), break_pause_row);
     PTY_EXPECT(t, t.cursor_visible);
     ASSERT_TRUE(t.termios_after_valid);
     PTY_EXPECT_EQ(t, termios_diff(t.termios_before, t.termios_after), "");

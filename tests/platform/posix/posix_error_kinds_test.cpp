@@ -1,4 +1,4 @@
-#include "platform/posix/posix_errors.h"
+#include "platform/posix/posix_error_kinds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/machine/dos_console.h"
+#include "console/dos_console.h"
 
 #include "platform/host.h"
 #include "platform/machine/text_screen.h"

@@ -1,8 +1,8 @@
 // The text screen handed to the page, which draws its cells.
 #include <emscripten.h>
 
-#include "platform/browser/browser_screen.h"
 #include "platform/host.h"
+#include "platform/host_draw.h"
 #include "platform/machine/cp437_glyphs.h"
 #include "platform/machine/text_screen.h"
 
@@ -12,7 +12,7 @@ namespace {
 
 // clang-format off
 // cells: screen_max_columns cells of character and attribute per row. The
-// page may draw the frame later (keys are waiting): it gets the memory then,
+// page may draw the update later (keys are waiting): it gets the memory then,
 // which may have grown meanwhile.
 EM_JS(void, page_present, (const uint8_t* cells, int row_stride, int rows, int columns,
                            int cursor_row, int cursor_column, int cursor_shape,
@@ -52,7 +52,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE uint32_t vorline_glyph(int code) {
     return cp437_code_point(static_cast<uint8_t>(code));
 }
 
-void browser_screen_start() {
+void draw_start() {
     // The page shows the PC's colour text mode, its cursor an underline.
     screen_reset(25, 80);
     screen_set_cursor_shape(CursorShape::underline);
