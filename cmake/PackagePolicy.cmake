@@ -19,10 +19,16 @@ endfunction()
 
 compress_beside(${root}/share/man/man1/vorline.1)
 if(CPACK_GENERATOR STREQUAL "RPM")
+    # rpmbuild keeps a file's time when it is older than SOURCE_DATE_EPOCH,
+    # such as a checkout's: every one made newer here is set back to it.
+    file(GLOB_RECURSE staged LIST_DIRECTORIES true ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*)
+    file(TOUCH_NOCREATE ${staged})
     return()
 endif()
 
-configure_file(${CPACK_VORLINE_SOURCE_DIR}/cmake/debian/changelog ${doc}/changelog COPYONLY)
+# Modes set, not taken from the checkout or the umask.
+file(COPY_FILE ${CPACK_VORLINE_SOURCE_DIR}/cmake/debian/changelog ${doc}/changelog)
+file(CHMOD ${doc}/changelog PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 compress_beside(${doc}/changelog)
 
 # The machine-readable copyright format, from LICENSE: its copyright line
@@ -45,3 +51,4 @@ file(WRITE ${doc}/copyright
      "Copyright: ${holders}\n"
      "License: Expat\n"
      "${licence}")
+file(CHMOD ${doc}/copyright PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)

@@ -48,7 +48,7 @@ constexpr std::string_view usage_text =
     "\n"
     "Exit status: 0, also after an error report or a break; 1 when output\n"
     "cannot be written (this text, or the dialogue's: a write error, or a\n"
-    "pipe whose reader has gone); 2 for an unknown option.\n";
+    "pipe whose reader has gone); 2 for an unknown option or an operand.\n";
 
 constexpr std::string_view version_text =
     "vorline " VORLINE_VERSION
@@ -140,13 +140,22 @@ std::optional<int> answer_command_line(int argc, const char* const* argv) {
     // The first argument decides, as with getopt: a known option is answered
     // whatever follows it, an unknown one is reported.
     std::vector<std::string> arguments = host_arguments(argc, argv);
-    if (arguments.empty()) arguments.emplace_back(argv[1]);
+    if (arguments.empty()) arguments.assign(argv + 1, argv + argc);
     // --lines is a setting for the run: what follows it decides as a first
     // argument would.
     size_t first = 0;
     while (first < arguments.size() && arguments[first] == "--lines") ++first;
+    // "--" ends the options, as with getopt; the program takes no operands.
+    if (first < arguments.size() && arguments[first] == "--") {
+        if (first + 1 < arguments.size()) {
+            host_write_text(2, "vorline: extra operand '" + shown_argument(arguments[first + 1]) +
+                                   "'\nTry 'vorline --help' for more information.\n");
+            return exit_usage;
+        }
+        ++first;
+    }
     if (first == arguments.size()) {
-        host_choose_lines();
+        if (arguments[0] == "--lines") host_choose_lines();
         return std::nullopt;
     }
     std::string_view argument = arguments[first];

@@ -27,6 +27,10 @@ std::string unrecognized(const std::string& shown) {
            "'\nTry 'vorline --help' for more information.\n";
 }
 
+std::string extra_operand(const std::string& shown) {
+    return "vorline: extra operand '" + shown + "'\nTry 'vorline --help' for more information.\n";
+}
+
 struct CommandLineCase {
     std::string name;
     std::vector<std::string> arguments;
@@ -56,7 +60,16 @@ const std::vector<CommandLineCase>& command_line_cases() {
         {"option_with_value", {"--help=all"}, "", unrecognized("--help=all"), 2},
         {"upper_case", {"--HELP"}, "", unrecognized("--HELP"), 2},
         {"operand", {"25"}, "", unrecognized("25"), 2},
-        {"double_dash", {"--"}, "", unrecognized("--"), 2},
+        // "--" ends the options; what follows it is an operand, and there are none.
+        {"operand_after_double_dash", {"--", "25"}, "", extra_operand("25"), 2},
+        {"option_after_double_dash", {"--", "--help"}, "", extra_operand("--help"), 2},
+        {"double_dash_twice", {"--", "--"}, "", extra_operand("--"), 2},
+        {"lines_after_double_dash", {"--", "--lines"}, "", extra_operand("--lines"), 2},
+        {"operand_after_lines_and_double_dash",
+         {"--lines", "--", "25"},
+         "",
+         extra_operand("25"),
+         2},
         {"empty", {""}, "", unrecognized(""), 2},
         // Nothing from an argument reaches a terminal as a control sequence.
         {"escape_sequence", {"\x1b[2J\a"}, "", unrecognized("\\033[2J\\007"), 2},
@@ -159,6 +172,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandLine, testing::ValuesIn(command_line_case
                          [](const testing::TestParamInfo<CommandLineCase>& info) {
                              return info.param.name;
                          });
+
+// "--" alone starts the dialogue as no argument does: the same bytes out.
+TEST(CommandLineEndOfOptions, DoubleDashAloneRunsTheDialogue) {
+    std::string outputs[2];
+    const std::vector<std::vector<std::string>> argvs = {{VORLINE_BINARY}, {VORLINE_BINARY, "--"}};
+    for (size_t i = 0; i < argvs.size(); ++i) {
+        ScratchFile in;
+        ScratchFile out;
+        ASSERT_TRUE(scratch_file_create(in, "25\r\n0\r\nx\r\nq\r\n"));
+        ASSERT_TRUE(scratch_file_create(out));
+        PtyTerminal t;
+        PtyOptions options;
+        options.argv = argvs[i];
+        options.stdin_fd = in.fd;
+        options.stdout_fd = out.fd;
+        ASSERT_TRUE(pty_start(t, options)) << t.error;
+        PTY_ASSERT(t, pty_wait_exit(t));
+        ASSERT_TRUE(t.exit_status && t.exit_status->exited) << describe_exit(t);
+        EXPECT_EQ(t.exit_status->code, 0);
+        outputs[i] = read_whole_file(out.path);
+    }
+    EXPECT_NE(outputs[0].find("Input your wis: "), std::string::npos) << escape_bytes(outputs[0]);
+    EXPECT_EQ(outputs[1], outputs[0]) << escape_bytes(outputs[1]);
+}
 
 // Every character of the Unicode data's categories Cf, Zl and Zp is shown
 // as its escaped bytes, each between two letters that stay as they are.

@@ -110,11 +110,17 @@ bool same_terminal(int a, int b) {
 // The user's character set, read without making it the process's locale:
 // nothing else in the program should change with it.
 bool user_codeset_is_utf8() {
+#ifdef VORLINE_PORTABLE
+    // A static program has no locale files of its own, and another system's
+    // may not suit it: the locale's name says the character set.
+    return locale_name_is_utf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+#else
     locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
     if (user == static_cast<locale_t>(0)) return false;
     bool utf8 = codeset_is_utf8(nl_langinfo_l(CODESET, user));
     freelocale(user);
     return utf8;
+#endif
 }
 
 }  // namespace

@@ -54,6 +54,23 @@ bool codeset_is_utf8(const char* codeset) {
     return same_ignoring_case(codeset, "UTF-8") || same_ignoring_case(codeset, "UTF8");
 }
 
+bool locale_name_is_utf8(const char* lc_all, const char* lc_ctype, const char* lang) {
+    const char* name = lang;
+    for (const char* set : {lc_all, lc_ctype}) {
+        if (set != nullptr && *set != '\0') {
+            name = set;
+            break;
+        }
+    }
+    if (name == nullptr) return false;
+    std::string_view locale(name);
+    locale = locale.substr(0, locale.find('@'));
+    size_t dot = locale.find('.');
+    if (dot == std::string_view::npos) return false;
+    std::string_view codeset = locale.substr(dot + 1);
+    return same_ignoring_case(codeset, "UTF-8") || same_ignoring_case(codeset, "UTF8");
+}
+
 bool term_is_linux_console(const char* term) {
     if (term == nullptr) return false;
     return std::strcmp(term, "linux") == 0 || std::strncmp(term, "linux-", 6) == 0;

@@ -22,6 +22,11 @@ int escape_delay_ms(const char* escdelay, bool over_ssh);
 // Whether a codeset name (nl_langinfo(CODESET)) is UTF-8.
 bool codeset_is_utf8(const char* codeset);
 
+// Whether the locale the environment names for characters (LC_ALL, else
+// LC_CTYPE, else LANG: language[_territory][.codeset][@modifier]) says
+// UTF-8, read from the name alone: for a program that has no locale files.
+bool locale_name_is_utf8(const char* lc_all, const char* lc_ctype, const char* lang);
+
 // Whether TERM names the Linux console.
 bool term_is_linux_console(const char* term);
 

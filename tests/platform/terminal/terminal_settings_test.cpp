@@ -62,6 +62,40 @@ TEST(TerminalSettings, EscapeDelayTakesOnlyAPlainNumber) {
     }
 }
 
+// The name alone decides, LC_ALL over LC_CTYPE over LANG, an empty one as unset.
+TEST(TerminalSettings, LocaleNameSaysUtf8) {
+    struct Case {
+        const char* lc_all;
+        const char* lc_ctype;
+        const char* lang;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "en_US.UTF-8", true},
+        {nullptr, nullptr, "de_DE.utf8@euro", true},
+        {nullptr, nullptr, "C.UTF-8", true},
+        {nullptr, nullptr, "sr_RS.UTF-8@latin", true},
+        {nullptr, nullptr, "en_US", false},
+        {nullptr, nullptr, "en_US.ISO-8859-1", false},
+        {nullptr, nullptr, "C", false},
+        {nullptr, nullptr, "POSIX", false},
+        {nullptr, nullptr, "", false},
+        {nullptr, nullptr, nullptr, false},
+        {nullptr, nullptr, "en_US.UTF-8x", false},
+        {nullptr, nullptr, "de_DE@euro.UTF-8", false},
+        {"C", nullptr, "en_US.UTF-8", false},
+        {nullptr, "C", "en_US.UTF-8", false},
+        {"", "", "en_US.UTF-8", true},
+        {"", "fr_FR.UTF-8", "C", true},
+        {"ja_JP.UTF-8", "C", "C", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(locale_name_is_utf8(c.lc_all, c.lc_ctype, c.lang), c.utf8)
+            << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_ctype ? c.lc_ctype : "-") << " "
+            << (c.lang ? c.lang : "-");
+    }
+}
+
 TEST(TerminalSettings, CodesetAndConsoleNames) {
     EXPECT_TRUE(codeset_is_utf8("UTF-8"));
     EXPECT_TRUE(codeset_is_utf8("utf8"));
