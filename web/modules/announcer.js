@@ -1,16 +1,52 @@
 // What a screen reader is told: each new line (prompts, results, reports),
-// not every key. Follows the frames and the waits of the screen.
+// not every key, and the bell. Follows the frames and the waits of the
+// screen. The lines of one change (a frame and the wait after it) go in
+// together as one paragraph, a line each in screen order, so that a reader
+// gets them as one addition in that order.
 import { rowText } from './screen.js';
 
 const screen = document.getElementById('screen');
 const live = document.getElementById('live');
 
+// How long an announcement stays in the page, in milliseconds: the reader
+// has taken its text by then, and it is not read again with the page.
+const kept = 3000;
+// A bell is told once a change, and not again this soon after.
+const bellQuiet = 1000;
+
 // Row texts as last announced and the cursor of the previous frame.
 const announced = [];
 let lastCursorRow = -1;
+// The change under way: its new lines and whether it rang.
+let lines = [];
+let rang = false;
+let lastBellTold = -Infinity;
+let flushing = false;
 
-// Each line goes in as an element of its own, so none replaces another
-// before it is read; only the last few are kept.
+function flush() {
+  flushing = false;
+  const now = performance.now();
+  const bell = rang && now - lastBellTold >= bellQuiet;
+  rang = false;
+  if (lines.length === 0 && !bell) return;
+  if (bell) lastBellTold = now;
+  const group = document.createElement('p');
+  for (const text of bell ? ['Bell', ...lines] : lines) {
+    if (group.firstChild) group.appendChild(document.createElement('br'));
+    group.appendChild(document.createTextNode(text));
+  }
+  lines = [];
+  live.appendChild(group);
+  setTimeout(() => group.remove(), kept);
+}
+
+// Once the frame, the wait after it and the bell are all in.
+function flushSoon() {
+  if (flushing) return;
+  flushing = true;
+  queueMicrotask(flush);
+}
+
 function announceRow(row, prefixOnly) {
   const text = rowText(row).trimEnd();
   const before = announced[row];
@@ -18,10 +54,8 @@ function announceRow(row, prefixOnly) {
   // At a wait, typing behind the prompt is no new line.
   if (prefixOnly && before !== undefined && text.startsWith(before)) return;
   announced[row] = text;
-  const line = document.createElement('div');
-  line.textContent = text;
-  live.appendChild(line);
-  while (live.childElementCount > 8) live.firstElementChild.remove();
+  lines.push(text);
+  flushSoon();
 }
 
 screen.addEventListener('vorline-frame', (event) => {
@@ -48,4 +82,9 @@ screen.addEventListener('vorline-frame', (event) => {
 // At a wait the line behind the cursor is a prompt (or a pause).
 screen.addEventListener('vorline-wait', () => {
   if (lastCursorRow >= 0) announceRow(lastCursorRow, true);
+});
+
+screen.addEventListener('vorline-bell', () => {
+  rang = true;
+  flushSoon();
 });

@@ -1,40 +1,22 @@
-// The screen's size: a 4:3 screen as large as text of the reader's own size
-// makes it (browser zoom enlarges it as any page of text) up to the size of
-// the window, the buttons under it or, on a phone held sideways, beside it.
-// Every cell lines up: the letter spacing makes up the difference between
-// the cell and the advance the engine really draws.
+// The screen's size: with a mouse, a 4:3 screen as large as text of the
+// reader's own size makes it, so that browser zoom enlarges it as any page
+// of text (a screen wider than the window scrolls), until the window is
+// narrower than half of it (zoomed to 400 %): then it fits the width. On a
+// phone or tablet it fills the window, the buttons under it or, held
+// sideways, beside it. Every cell is a box of its own (screen.js): the glyphs
+// line up whatever the engine's advance or the reader's spacing.
 const screen = document.getElementById('screen');
 const cursor = document.getElementById('cursor');
 const controls = document.getElementById('controls');
 export const coarse = window.matchMedia('(pointer: coarse)');
 
-// The screen font's advance width, in em, as its tables give it; engines
-// may draw it rounded.
+// The screen font's advance width, in em, as its tables give it: the glyph
+// fits its cell at this size.
 const advance = 1233 / 2048;
 let shownColumns = 80;
 let shownRows = 25;
 
-// A row of glyphs, never shown, to measure what the engine draws.
-const probe = document.createElement('span');
-probe.setAttribute('aria-hidden', 'true');
-probe.style.cssText = 'position:absolute;left:0;top:0;visibility:hidden;white-space:pre;pointer-events:none';
-screen.appendChild(probe);
-
 const rootFontSize = () => parseFloat(getComputedStyle(document.documentElement).fontSize) || 16;
-
-function alignCells(columns, cellWidth, fontSize) {
-  let spacing = cellWidth - fontSize * advance;
-  screen.style.setProperty('--letter-spacing', `${spacing}px`);
-  // Measured once the screen font is there (the screen is fitted again then).
-  if (document.fonts && !document.fonts.check(`${fontSize}px "vorline screen"`)) return;
-  if (probe.textContent.length !== columns) probe.textContent = 'M'.repeat(columns);
-  for (let pass = 0; pass < 3; pass++) {
-    const error = columns * cellWidth - probe.getBoundingClientRect().width;
-    if (Math.abs(error) < 0.1) break;
-    spacing += error / columns;
-    screen.style.setProperty('--letter-spacing', `${spacing}px`);
-  }
-}
 
 export function fitScreen(columns = shownColumns, rows = shownRows) {
   shownColumns = columns;
@@ -52,9 +34,12 @@ export function fitScreen(columns = shownColumns, rows = shownRows) {
   const reserve = beside || under > viewHeight / 8 ? 0 : under;
   // In portrait the width decides: the device keyboard takes the height.
   const height = portrait && coarse.matches ? Infinity : viewHeight - 16 - reserve;
-  // With a mouse, text of the reader's size sets the screen's own size.
-  const natural = coarse.matches ? Infinity : columns * 0.6 * rootFontSize();
-  const screenWidth = Math.max(160, Math.min(width, height * 4 / 3, natural));
+  // With a mouse, text of the reader's size sets the screen's own size; a
+  // window narrower than half of it gives its width.
+  const natural = columns * 0.6 * rootFontSize();
+  let fitted = Math.min(width, height * 4 / 3);
+  if (!coarse.matches) fitted = width < natural / 2 ? width : natural;
+  const screenWidth = Math.max(160, fitted);
   const cellWidth = screenWidth / columns;
   const cellHeight = (screenWidth * 3 / 4) / rows;
   const fontSize = Math.min(cellHeight / 1.2, cellWidth / advance);
@@ -63,14 +48,13 @@ export function fitScreen(columns = shownColumns, rows = shownRows) {
   screen.style.setProperty('--cell-width', `${cellWidth}px`);
   screen.style.setProperty('--cell-height', `${cellHeight}px`);
   screen.style.setProperty('--font-size', `${fontSize}px`);
-  alignCells(columns, cellWidth, fontSize);
   document.documentElement.classList.add('fitted');
 }
 
 // Keeps the line being typed in sight: above a device keyboard, inside a
-// zoomed-in part of the page.
+// zoomed-in part of the page, on a screen larger than the window.
 export function scrollCursorIntoView() {
-  if (!coarse.matches || cursor.className === 'hidden') return;
+  if (cursor.className === 'hidden') return;
   const view = window.visualViewport;
   const box = cursor.getBoundingClientRect();
   const top = view ? view.offsetTop : 0;
@@ -87,6 +71,3 @@ window.addEventListener('resize', () => fitScreen());
 if (window.visualViewport) {
   window.visualViewport.addEventListener('resize', () => { fitScreen(); scrollCursorIntoView(); });
 }
-// The advance is measured again with the screen font itself once it has
-// loaded, which is when the first text asks for it.
-if (document.fonts) document.fonts.addEventListener('loadingdone', () => fitScreen());

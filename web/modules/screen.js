@@ -1,6 +1,7 @@
-// The text screen: each row an element of runs of cells with the same
-// attribute, every cell drawn as its glyph. Each frame is told as a
-// vorline-frame event on the screen.
+// The text screen: each row an element of its cells, every cell a box of
+// its own that holds its glyph, so that no spacing a reader sets moves a
+// cell out of its place. Each frame is told as a vorline-frame event on the
+// screen.
 import { fitScreen } from './layout.js';
 
 const screen = document.getElementById('screen');
@@ -25,36 +26,37 @@ export function takeGlyphs(glyphOf) {
 
 export const rowText = (row) => rowElements[row].textContent;
 
-function buildRows(rows) {
+// The text of code page 437 codes as the screen shows them.
+export const glyphText = (codes) => Array.from(codes, (code) => glyphs[code]).join('');
+
+function buildRows(rows, columns) {
   rowsBox.textContent = '';
   rowElements.length = 0;
   for (let row = 0; row < rows; row++) {
     const element = document.createElement('div');
     element.className = 'row';
     element.dataset.row = String(row + 1);
+    for (let column = 0; column < columns; column++) {
+      element.appendChild(document.createElement('span')).appendChild(document.createTextNode(''));
+    }
     rowsBox.appendChild(element);
     rowElements.push(element);
   }
 }
 
-// Every text goes in through textContent, so nothing typed can become markup.
+// The cells of the row that changed. Every text goes in as a text node's
+// data, so nothing typed can become markup.
 function drawRow(row, heap, start, columns) {
-  const element = rowElements[row];
-  element.textContent = '';
-  let column = 0;
-  while (column < columns) {
+  const cellsOfRow = rowElements[row].children;
+  const from = row * columns * 2;
+  for (let column = 0; column < columns; column++) {
+    const character = heap[start + column * 2];
     const attribute = heap[start + column * 2 + 1];
-    let text = '';
-    let end = column;
-    while (end < columns && heap[start + end * 2 + 1] === attribute) {
-      text += glyphs[heap[start + end * 2]];
-      end++;
+    const cell = cellsOfRow[column];
+    if (shown[from + column * 2] !== character) cell.firstChild.data = glyphs[character];
+    if (shown[from + column * 2 + 1] !== attribute) {
+      cell.className = `f${attribute & 0x0F} b${(attribute >> 4) & 0x07}${attribute & 0x80 ? ' blink' : ''}`;
     }
-    const span = document.createElement('span');
-    span.className = `f${attribute & 0x0F} b${(attribute >> 4) & 0x07}${attribute & 0x80 ? ' blink' : ''}`;
-    span.textContent = text;
-    element.appendChild(span);
-    column = end;
   }
 }
 
@@ -70,7 +72,7 @@ function sameCells(heap, start, row, columns) {
 // scrolled: rows the screen moved up since the previous frame.
 export function draw(heap, cells, stride, rows, columns, cursorRow, cursorColumn, shape, scrolled) {
   if (rows !== shownRows || columns !== shownColumns) {
-    buildRows(rows);
+    buildRows(rows, columns);
     shown = new Uint8Array(rows * columns * 2);
     shown.fill(0xFF);
     shownRows = rows;
@@ -82,8 +84,8 @@ export function draw(heap, cells, stride, rows, columns, cursorRow, cursorColumn
     const start = cells + row * stride;
     if (sameCells(heap, start, row, columns)) continue;
     if (row === 0) firstRowChanged = true;
-    shown.set(heap.subarray(start, start + columns * 2), row * columns * 2);
     drawRow(row, heap, start, columns);
+    shown.set(heap.subarray(start, start + columns * 2), row * columns * 2);
   }
   const moved = cursorRow !== lastCursorRow || cursorColumn !== lastCursorColumn;
   lastCursorRow = cursorRow;
