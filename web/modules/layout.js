@@ -3,8 +3,10 @@
 // of text (a screen wider than the window scrolls), until the window is
 // narrower than half of it (zoomed to 400 %): then it fits the width. On a
 // phone or tablet it fills the window, the buttons under it or, held
-// sideways, beside it. Every cell is a box of its own (screen.js): the glyphs
-// line up whatever the engine's advance or the reader's spacing.
+// sideways, beside it. Every cell lines up: its margin makes up the
+// difference between the cell and its glyph's advance as the engine really
+// draws it, with any letter and word spacing the reader sets, measured again
+// whenever that changes.
 const screen = document.getElementById('screen');
 const cursor = document.getElementById('cursor');
 const controls = document.getElementById('controls');
@@ -15,6 +17,46 @@ export const coarse = window.matchMedia('(pointer: coarse)');
 const advance = 1233 / 2048;
 let shownColumns = 80;
 let shownRows = 25;
+
+// Rows of glyphs, of spaces and of the blank FFh, laid out as the screen's
+// cells and never shown, to measure what the engine draws; each changes
+// size with the font, its size and the spacing.
+const probeCells = 80;
+const probes = document.createElement('div');
+probes.id = 'probes';
+probes.setAttribute('aria-hidden', 'true');
+const kinds = [['M', '', '--gap'], [' ', 'sp', '--space-gap'], ['\u00a0', 'nb', '--blank-gap']];
+const probeRows = kinds.map(([text, kind]) => {
+  const row = probes.appendChild(document.createElement('span'));
+  for (let i = 0; i < probeCells; i++) {
+    const cell = row.appendChild(document.createElement('span'));
+    cell.className = kind;
+    cell.textContent = text;
+  }
+  return row;
+});
+screen.appendChild(probes);
+
+function alignCells() {
+  const cellWidth = parseFloat(screen.style.getPropertyValue('--cell-width'));
+  const cellHeight = parseFloat(screen.style.getPropertyValue('--cell-height'));
+  if (!(cellWidth > 0)) return;
+  const gaps = kinds.map(() => 0);
+  kinds.forEach(([, , name]) => screen.style.setProperty(name, '0px'));
+  // The engine may place each glyph on a whole pixel: the gap is corrected
+  // by what is left over, a few times.
+  for (let pass = 0; pass < 4; pass++) {
+    const errors = probeRows.map((row) => probeCells * cellWidth - row.getBoundingClientRect().width);
+    if (errors.every((error) => Math.abs(error) < 0.1)) break;
+    kinds.forEach(([, , name], i) => {
+      gaps[i] += errors[i] / probeCells;
+      screen.style.setProperty(name, `${gaps[i]}px`);
+    });
+  }
+  // A line height the reader sets moves the text down its row: up again.
+  const lineHeight = probeRows[0].getBoundingClientRect().height;
+  screen.style.setProperty('--line-shift', `${(cellHeight - lineHeight) / 2}px`);
+}
 
 const rootFontSize = () => parseFloat(getComputedStyle(document.documentElement).fontSize) || 16;
 
@@ -48,6 +90,7 @@ export function fitScreen(columns = shownColumns, rows = shownRows) {
   screen.style.setProperty('--cell-width', `${cellWidth}px`);
   screen.style.setProperty('--cell-height', `${cellHeight}px`);
   screen.style.setProperty('--font-size', `${fontSize}px`);
+  alignCells();
   document.documentElement.classList.add('fitted');
 }
 
@@ -67,6 +110,11 @@ export function scrollCursorIntoView() {
 }
 
 screen.addEventListener('vorline-wait', scrollCursorIntoView);
+// The font's arrival and the reader's own spacing change the probes.
+if (window.ResizeObserver) {
+  const watch = new ResizeObserver(alignCells);
+  for (const row of probeRows) watch.observe(row);
+}
 window.addEventListener('resize', () => fitScreen());
 if (window.visualViewport) {
   window.visualViewport.addEventListener('resize', () => { fitScreen(); scrollCursorIntoView(); });

@@ -1,7 +1,8 @@
-// The text screen: each row an element of its cells, every cell a box of
-// its own that holds its glyph, so that no spacing a reader sets moves a
-// cell out of its place. Each frame is told as a vorline-frame event on the
-// screen.
+// The text screen: each row an element of its cells, every cell an element
+// of its own whose margin makes up its glyph's advance to the cell's width
+// (layout.js), so that no spacing a reader sets moves a cell out of its
+// place, while a row stays one line of text to a screen reader. Each frame
+// is told as a vorline-frame event on the screen.
 import { fitScreen } from './layout.js';
 
 const screen = document.getElementById('screen');
@@ -9,6 +10,9 @@ const rowsBox = document.getElementById('rows');
 const cursor = document.getElementById('cursor');
 
 const glyphs = [];
+// The class of each glyph's cell: spaces take word spacing as well.
+const kinds = [];
+const kindOf = (glyph) => (glyph === ' ' ? ' sp' : glyph === '\u00a0' ? ' nb' : '');
 const shapes = ['hidden', 'underline', 'block', 'underline'];
 let shown = null;  // the cells as last drawn, one row after the other
 let shownRows = 0;
@@ -21,7 +25,10 @@ export const hasGlyphs = () => glyphs.length > 0;
 
 // glyphOf: the program's code page 437 glyph, by code.
 export function takeGlyphs(glyphOf) {
-  for (let code = 0; code < 256; code++) glyphs.push(String.fromCodePoint(glyphOf(code)));
+  for (let code = 0; code < 256; code++) {
+    glyphs.push(String.fromCodePoint(glyphOf(code)));
+    kinds.push(kindOf(glyphs[code]));
+  }
 }
 
 export const rowText = (row) => rowElements[row].textContent;
@@ -52,11 +59,11 @@ function drawRow(row, heap, start, columns) {
   for (let column = 0; column < columns; column++) {
     const character = heap[start + column * 2];
     const attribute = heap[start + column * 2 + 1];
+    const before = shown[from + column * 2];
+    if (before === character && shown[from + column * 2 + 1] === attribute) continue;
     const cell = cellsOfRow[column];
-    if (shown[from + column * 2] !== character) cell.firstChild.data = glyphs[character];
-    if (shown[from + column * 2 + 1] !== attribute) {
-      cell.className = `f${attribute & 0x0F} b${(attribute >> 4) & 0x07}${attribute & 0x80 ? ' blink' : ''}`;
-    }
+    if (before !== character) cell.firstChild.data = glyphs[character];
+    cell.className = `f${attribute & 0x0F} b${(attribute >> 4) & 0x07}${attribute & 0x80 ? ' blink' : ''}${kinds[character]}`;
   }
 }
 
