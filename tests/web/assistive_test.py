@@ -2,7 +2,8 @@
 Chromium: what its accessibility tree (the Accessibility domain) and its live
 region give a screen reader, the entry field a reader reviews, forced
 colours, browser zoom, a reader's own text spacing, the bell without motion,
-and axe-core's rules."""
+and axe-core's rules. In Firefox: the live region, the names its
+accessibility tree gives, the field and the spacing."""
 import base64
 import io
 import os
@@ -11,6 +12,7 @@ import unittest
 from PIL import Image
 
 import page_support as support
+from engines_test import GeckoDriver, GeckoPage
 from look_test import MEASURE, lined_up
 
 WIDTH, HEIGHT = 1280, 1024
@@ -365,6 +367,53 @@ class Axe(AssistiveTest):
                   incomplete: r.incomplete.map((v) => [v.id, v.nodes.map((n) => n.target.join(' '))]) }));""")
             self.assertEqual(result["violations"], [], support.describe(keys))
             self.assertEqual(result["incomplete"], [], support.describe(keys))
+
+
+class Gecko(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.driver = GeckoDriver(WIDTH, HEIGHT)
+        cls.driver.call(op="preload", source=support.LIVE_RECORDER)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+
+    def setUp(self):
+        self.page = GeckoPage(self.driver, f"http://127.0.0.1:{server.server_port}")
+
+    def heard(self, since=0):
+        return self.driver.execute_script("return window.vorlineHeard.slice(arguments[0])", since)
+
+    def test_each_change_is_one_addition_in_screen_order(self):
+        self.page.open()
+        self.page.run([("type", "99999"), ("key", "Enter"), ("type", "x"), ("key", "Enter")])
+        self.assertEqual(self.heard(), [
+            [[WIS]], [[WIS + " 99999", "Overflow", "Redo from start", WIS]],
+            [[WIS + " x", "Redo from start", WIS]]], self.page.dump())
+
+    def test_the_tree_names_the_heading_the_keys_and_the_field(self):
+        self.page.open()
+        aria = lambda role, name=None: self.driver.call(op="aria", role=role, name=name) if name \
+            else self.driver.call(op="aria", role=role)
+        self.assertEqual(aria("heading"), ["h1"])
+        self.assertEqual(aria("group", KEYS_GROUP), ["keys"])
+        self.assertEqual(aria("textbox", FIELD), ["key-input"])
+
+    def test_the_field_follows_the_entry_line(self):
+        self.page.open()
+        field = "const i = document.getElementById('key-input'); return [i.value, i.selectionStart];"
+        for script, want in (([("type", "123")], ["123", 3]), ([("key", "Home")], ["123", 0]),
+                             ([("key", "Del")], ["23", 0]), ([("key", "Esc")], ["", 0])):
+            self.page.run(script)
+            self.assertEqual(self.driver.execute_script(field), want, self.page.dump())
+
+    def test_spacing_set_by_the_reader_keeps_every_cell_in_place(self):
+        self.page.open()
+        self.page.run([("type", "1x" * 32)])
+        self.driver.execute_script(SPACING)
+        self.page.wait_until(lambda: lined_up(self.driver.execute_script(MEASURE, 1)),
+                             f"row 1 to line up: {self.driver.execute_script(MEASURE, 1)}")
 
 
 if __name__ == "__main__":
