@@ -311,8 +311,12 @@ class TextSpacing(AssistiveTest):
 
     def test_spacing_set_by_the_reader_keeps_every_cell_on_the_screen(self):
         self.page.open()
-        # Wrong entries until the screen scrolls: every row holds text.
-        self.page.run([("type", "1x"), ("key", "Enter")] * 9 + [("type", "9" * 64)])
+        # Wrong entries until the screen scrolls, a full line on the last
+        # row but one, the key labels on the last.
+        self.page.run([("type", "1x"), ("key", "Enter")] * 8 + [("type", "9" * 63)])
+        self.page.click("[data-key=keyLabels]")
+        self.assertEqual(self.page.screen()["cursor"], "24,80", self.page.dump())
+        self.assertNotEqual(self.page.screen()["rows"][24].strip(), "", self.page.dump())
         driver.execute_script(SPACING)
         for row in (1, 24, 25):
             self.page.wait_until(lambda: lined_up(driver.execute_script(MEASURE, row)),

@@ -24,6 +24,7 @@ let shownRows = 25;
 const probeCells = 80;
 const probes = document.createElement('div');
 probes.id = 'probes';
+probes.hidden = true;
 probes.setAttribute('aria-hidden', 'true');
 const kinds = [['M', '', '--gap'], [' ', 'sp', '--space-gap'], ['\u00a0', 'nb', '--blank-gap']];
 const probeRows = kinds.map(([text, kind]) => {
@@ -37,12 +38,26 @@ const probeRows = kinds.map(([text, kind]) => {
 });
 screen.appendChild(probes);
 
+// The gaps as last measured, a starting point the next measure mostly
+// confirms.
+const gaps = kinds.map(() => 0);
+
+// The probes take the gaps first, by properties of their own, so that the
+// screen's cells are laid out again only once, with the gaps found.
 function alignCells() {
   const cellWidth = parseFloat(screen.style.getPropertyValue('--cell-width'));
   const cellHeight = parseFloat(screen.style.getPropertyValue('--cell-height'));
+  const fontSize = screen.style.getPropertyValue('--font-size');
   if (!(cellWidth > 0)) return;
-  const gaps = kinds.map(() => 0);
-  kinds.forEach(([, , name]) => screen.style.setProperty(name, '0px'));
+  // Measured once the screen font is there, asked for once the screen holds
+  // text: the probes would ask for it before the first text does, and so
+  // delay the first prompt.
+  const font = `${fontSize} "vorline screen"`;
+  if (document.fonts && !document.fonts.check(font)) {
+    if (screen.querySelector('.row')) document.fonts.load(font).then(() => alignCells());
+    return;
+  }
+  probes.hidden = false;
   // The engine may place each glyph on a whole pixel: the gap is corrected
   // by what is left over, a few times.
   for (let pass = 0; pass < 4; pass++) {
@@ -50,9 +65,10 @@ function alignCells() {
     if (errors.every((error) => Math.abs(error) < 0.1)) break;
     kinds.forEach(([, , name], i) => {
       gaps[i] += errors[i] / probeCells;
-      screen.style.setProperty(name, `${gaps[i]}px`);
+      probes.style.setProperty(name, `${gaps[i]}px`);
     });
   }
+  kinds.forEach(([, , name], i) => screen.style.setProperty(name, `${gaps[i]}px`));
   // A line height the reader sets moves the text down its row: up again.
   const lineHeight = probeRows[0].getBoundingClientRect().height;
   screen.style.setProperty('--line-shift', `${(cellHeight - lineHeight) / 2}px`);

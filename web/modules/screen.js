@@ -1,8 +1,10 @@
 // The text screen: each row an element of its cells, every cell an element
 // of its own whose margin makes up its glyph's advance to the cell's width
 // (layout.js), so that no spacing a reader sets moves a cell out of its
-// place, while a row stays one line of text to a screen reader. Each frame
-// is told as a vorline-frame event on the screen.
+// place, while a row stays one line of text to a screen reader. A row that
+// has never held more than blanks is one run of them until it does, so that
+// the first prompt does not wait for two thousand cells. Each frame is told
+// as a vorline-frame event on the screen.
 import { fitScreen } from './layout.js';
 
 const screen = document.getElementById('screen');
@@ -36,16 +38,26 @@ export const rowText = (row) => rowElements[row].textContent;
 // The text of code page 437 codes as the screen shows them.
 export const glyphText = (codes) => Array.from(codes, (code) => glyphs[code]).join('');
 
+// The rows start blank, in the PC's grey on black, as shown says.
+const blank = 0x20;
+const grey = 0x07;
+
+let cellModel = null;  // a row of blank cells, copied where a row needs its cells
+
 function buildRows(rows, columns) {
   rowsBox.textContent = '';
   rowElements.length = 0;
+  cellModel = document.createDocumentFragment();
+  for (let column = 0; column < columns; column++) {
+    const cell = cellModel.appendChild(document.createElement('span'));
+    cell.className = `f${grey} b0${kinds[blank]}`;
+    cell.textContent = glyphs[blank];
+  }
   for (let row = 0; row < rows; row++) {
     const element = document.createElement('div');
-    element.className = 'row';
+    element.className = 'row blanks';
     element.dataset.row = String(row + 1);
-    for (let column = 0; column < columns; column++) {
-      element.appendChild(document.createElement('span')).appendChild(document.createTextNode(''));
-    }
+    element.textContent = glyphs[blank].repeat(columns);
     rowsBox.appendChild(element);
     rowElements.push(element);
   }
@@ -54,7 +66,12 @@ function buildRows(rows, columns) {
 // The cells of the row that changed. Every text goes in as a text node's
 // data, so nothing typed can become markup.
 function drawRow(row, heap, start, columns) {
-  const cellsOfRow = rowElements[row].children;
+  const element = rowElements[row];
+  if (element.classList.contains('blanks')) {
+    element.replaceChildren(cellModel.cloneNode(true));
+    element.className = 'row';
+  }
+  const cellsOfRow = element.children;
   const from = row * columns * 2;
   for (let column = 0; column < columns; column++) {
     const character = heap[start + column * 2];
@@ -81,7 +98,10 @@ export function draw(heap, cells, stride, rows, columns, cursorRow, cursorColumn
   if (rows !== shownRows || columns !== shownColumns) {
     buildRows(rows, columns);
     shown = new Uint8Array(rows * columns * 2);
-    shown.fill(0xFF);
+    for (let i = 0; i < shown.length; i += 2) {
+      shown[i] = blank;
+      shown[i + 1] = grey;
+    }
     shownRows = rows;
     shownColumns = columns;
     fitScreen(columns, rows);
