@@ -284,6 +284,13 @@ class Zoom(AssistiveTest):
         at_100, _ = self.zoom(1)
         at_200, _ = self.zoom(2)
         self.assertGreaterEqual(at_200["glyph"], 1.95 * at_100["glyph"], (at_100, at_200))
+        # Typing to the right edge scrolls the page to the cursor, never the
+        # screen's own cells.
+        self.page.run([("type", "1" * 63)])
+        sight = driver.execute_script("""
+            const c = document.getElementById('cursor').getBoundingClientRect();
+            return [document.getElementById('screen').scrollLeft, c.left >= 0 && c.right <= innerWidth];""")
+        self.assertEqual(sight, [0, True], self.page.dump())
         at_400, (scroll_width, client_width) = self.zoom(4)
         self.assertGreater(at_400["glyph"], at_100["glyph"], at_400)
         self.assertLessEqual(scroll_width, client_width, at_400)

@@ -19,8 +19,9 @@ let shownColumns = 80;
 let shownRows = 25;
 
 // Rows of glyphs, of spaces and of the blank FFh, laid out as the screen's
-// cells and never shown, to measure what the engine draws; each changes
-// size with the font, its size and the spacing.
+// cells and never shown, to measure what the engine draws; and the same
+// rows as plain text, watched: they change size with the font, its size and
+// the spacing, and only then.
 const probeCells = 80;
 const probes = document.createElement('div');
 probes.id = 'probes';
@@ -36,11 +37,23 @@ const probeRows = kinds.map(([text, kind]) => {
   }
   return row;
 });
+const plainRows = kinds.map(([text]) => {
+  const row = probes.appendChild(document.createElement('span'));
+  row.textContent = text.repeat(probeCells);
+  return row;
+});
 screen.appendChild(probes);
 
 // The gaps as last measured, a starting point the next measure mostly
 // confirms.
 const gaps = kinds.map(() => 0);
+let fontAsked = false;
+// The plain rows' sizes when the cells were last measured.
+const sizeOf = (element) => {
+  const box = element.getBoundingClientRect();
+  return `${box.width}x${box.height}`;
+};
+let plainSizes = [];
 
 // The probes take the gaps first, by properties of their own, so that the
 // screen's cells are laid out again only once, with the gaps found.
@@ -54,10 +67,13 @@ function alignCells() {
   // delay the first prompt.
   const font = `${fontSize} "vorline screen"`;
   if (document.fonts && !document.fonts.check(font)) {
-    if (screen.querySelector('.row')) document.fonts.load(font).then(() => alignCells());
+    if (!fontAsked && screen.querySelector('.row')) {
+      fontAsked = true;
+      document.fonts.load(font).then(() => alignCells());
+    }
     return;
   }
-  probes.hidden = false;
+  probes.hidden = false;  // from now on they follow every change
   // The engine may place each glyph on a whole pixel: the gap is corrected
   // by what is left over, a few times.
   for (let pass = 0; pass < 4; pass++) {
@@ -72,6 +88,7 @@ function alignCells() {
   // A line height the reader sets moves the text down its row: up again.
   const lineHeight = probeRows[0].getBoundingClientRect().height;
   screen.style.setProperty('--line-shift', `${(cellHeight - lineHeight) / 2}px`);
+  plainSizes = plainRows.map(sizeOf);
 }
 
 const rootFontSize = () => parseFloat(getComputedStyle(document.documentElement).fontSize) || 16;
@@ -128,8 +145,10 @@ export function scrollCursorIntoView() {
 screen.addEventListener('vorline-wait', scrollCursorIntoView);
 // The font's arrival and the reader's own spacing change the probes.
 if (window.ResizeObserver) {
-  const watch = new ResizeObserver(alignCells);
-  for (const row of probeRows) watch.observe(row);
+  const watch = new ResizeObserver(() => {
+    if (plainRows.some((row, i) => sizeOf(row) !== plainSizes[i])) alignCells();
+  });
+  for (const row of plainRows) watch.observe(row);
 }
 window.addEventListener('resize', () => fitScreen());
 if (window.visualViewport) {
