@@ -17,6 +17,9 @@ export const coarse = window.matchMedia('(pointer: coarse)');
 const advance = 1233 / 2048;
 let shownColumns = 80;
 let shownRows = 25;
+// Whether the cursor can leave the window: a device keyboard may cover it,
+// or the screen is larger than the window.
+let beyondWindow = true;
 
 // Rows of glyphs, of spaces and of the blank FFh, laid out as the screen's
 // cells and never shown, to measure what the engine draws; and the same
@@ -48,6 +51,7 @@ screen.appendChild(probes);
 // confirms.
 const gaps = kinds.map(() => 0);
 let fontAsked = false;
+let measured = false;
 // The plain rows' sizes when the cells were last measured.
 const sizeOf = (element) => {
   const box = element.getBoundingClientRect();
@@ -62,6 +66,15 @@ function alignCells() {
   const cellHeight = parseFloat(screen.style.getPropertyValue('--cell-height'));
   const fontSize = screen.style.getPropertyValue('--font-size');
   if (!(cellWidth > 0)) return;
+  // Until measured, the gap the font's tables give.
+  if (!measured) {
+    const fromTables = cellWidth - parseFloat(fontSize) * advance;
+    kinds.forEach(([, , name], i) => {
+      gaps[i] = fromTables;
+      probes.style.setProperty(name, `${fromTables}px`);
+      screen.style.setProperty(name, `${fromTables}px`);
+    });
+  }
   // Measured once the screen font is there, asked for once the screen holds
   // text: the probes would ask for it before the first text does, and so
   // delay the first prompt.
@@ -74,6 +87,7 @@ function alignCells() {
     return;
   }
   probes.hidden = false;  // from now on they follow every change
+  measured = true;
   // The engine may place each glyph on a whole pixel: the gap is corrected
   // by what is left over, a few times.
   for (let pass = 0; pass < 4; pass++) {
@@ -115,6 +129,7 @@ export function fitScreen(columns = shownColumns, rows = shownRows) {
   let fitted = Math.min(width, height * 4 / 3);
   if (!coarse.matches) fitted = width < natural / 2 ? width : natural;
   const screenWidth = Math.max(160, fitted);
+  beyondWindow = coarse.matches || screenWidth > width || screenWidth * 3 / 4 > viewHeight - 16;
   const cellWidth = screenWidth / columns;
   const cellHeight = (screenWidth * 3 / 4) / rows;
   const fontSize = Math.min(cellHeight / 1.2, cellWidth / advance);
@@ -130,7 +145,7 @@ export function fitScreen(columns = shownColumns, rows = shownRows) {
 // Keeps the line being typed in sight: above a device keyboard, inside a
 // zoomed-in part of the page, on a screen larger than the window.
 export function scrollCursorIntoView() {
-  if (cursor.className === 'hidden') return;
+  if (!beyondWindow || cursor.className === 'hidden') return;
   const view = window.visualViewport;
   const box = cursor.getBoundingClientRect();
   const top = view ? view.offsetTop : 0;
