@@ -325,7 +325,7 @@ class TextSpacing(AssistiveTest):
         self.assertEqual(self.page.screen()["cursor"], "24,80", self.page.dump())
         self.assertNotEqual(self.page.screen()["rows"][24].strip(), "", self.page.dump())
         driver.execute_script(SPACING)
-        for row in (1, 24, 25):
+        for row in (2, 24, 25):
             self.page.wait_until(lambda: lined_up(driver.execute_script(MEASURE, row)),
                                  f"row {row} to line up: {driver.execute_script(MEASURE, row)}")
         self.assertIn("0.12em", driver.execute_script(

@@ -3,10 +3,9 @@
 // of text (a screen wider than the window scrolls), until the window is
 // narrower than half of it (zoomed to 400 %): then it fits the width. On a
 // phone or tablet it fills the window, the buttons under it or, held
-// sideways, beside it. Every cell lines up: its margin makes up the
-// difference between the cell and its glyph's advance as the engine really
-// draws it, with any letter and word spacing the reader sets, measured again
-// whenever that changes.
+// sideways, beside it. Every cell lines up (alignCells), whatever the
+// engine's advance and the reader's own spacing, measured again whenever
+// they change.
 const screen = document.getElementById('screen');
 const cursor = document.getElementById('cursor');
 const controls = document.getElementById('controls');
@@ -21,10 +20,10 @@ let shownRows = 25;
 // or the screen is larger than the window.
 let beyondWindow = true;
 
-// Rows of glyphs, of spaces and of the blank FFh, laid out as the screen's
-// cells and never shown, to measure what the engine draws; and the same
-// rows as plain text, watched: they change size with the font, its size and
-// the spacing, and only then.
+// Rows of glyphs, of spaces and of the blank FFh as cells, with no spacing
+// of their own, and a row of glyphs as text, spaced as the screen's runs:
+// laid out and never shown, to measure what the engine draws. The text
+// changes size with the font, its size and the spacing, and only then.
 const probeCells = 80;
 const probes = document.createElement('div');
 probes.id = 'probes';
@@ -33,6 +32,7 @@ probes.setAttribute('aria-hidden', 'true');
 const kinds = [['M', '', '--gap'], [' ', 'sp', '--space-gap'], ['\u00a0', 'nb', '--blank-gap']];
 const probeRows = kinds.map(([text, kind]) => {
   const row = probes.appendChild(document.createElement('span'));
+  row.className = 'cells';
   for (let i = 0; i < probeCells; i++) {
     const cell = row.appendChild(document.createElement('span'));
     cell.className = kind;
@@ -40,40 +40,56 @@ const probeRows = kinds.map(([text, kind]) => {
   }
   return row;
 });
-const plainRows = kinds.map(([text]) => {
-  const row = probes.appendChild(document.createElement('span'));
-  row.textContent = text.repeat(probeCells);
-  return row;
-});
+const plainRow = probes.appendChild(document.createElement('span'));
+plainRow.textContent = 'M'.repeat(probeCells);
 screen.appendChild(probes);
 
-// The gaps as last measured, a starting point the next measure mostly
-// confirms.
+// The spacing of the runs and the cells' gaps as last measured, starting
+// points the next measure mostly confirms.
+let runSpacing = 0;
 const gaps = kinds.map(() => 0);
 let fontAsked = false;
 let measured = false;
-// The plain rows' sizes when the cells were last measured.
+// The text row's size when the cells were last measured.
 const sizeOf = (element) => {
   const box = element.getBoundingClientRect();
   return `${box.width}x${box.height}`;
 };
-let plainSizes = [];
+let plainSize = '';
 
-// The probes take the gaps first, by properties of their own, so that the
-// screen's cells are laid out again only once, with the gaps found.
+// The engine may place each glyph on a whole pixel: a spacing is corrected
+// by what is left over, a few times. widthOf(): the probe's width now.
+function correct(value, widthOf, set, cellWidth) {
+  for (let pass = 0; pass < 4; pass++) {
+    const error = probeCells * cellWidth - widthOf();
+    if (Math.abs(error) < 0.1) break;
+    value += error / probeCells;
+    set(value);
+  }
+  return value;
+}
+
+// Whether the reader's own letter or word spacing holds: the probe cells
+// have none of the page's.
+function readerSpacing() {
+  const style = getComputedStyle(probeRows[0].firstChild);
+  return style.letterSpacing !== 'normal' || parseFloat(style.wordSpacing) !== 0;
+}
+
+// Without the reader's spacing the screen's rows are runs of text whose
+// letter spacing makes up each glyph's advance to the cell; with it every
+// cell is an element of its own whose margin does (screen.js), the probe
+// cells taking the gaps first, so that the screen is laid out again only
+// once.
 function alignCells() {
   const cellWidth = parseFloat(screen.style.getPropertyValue('--cell-width'));
   const cellHeight = parseFloat(screen.style.getPropertyValue('--cell-height'));
   const fontSize = screen.style.getPropertyValue('--font-size');
   if (!(cellWidth > 0)) return;
-  // Until measured, the gap the font's tables give.
+  // Until measured, the spacing the font's tables give.
   if (!measured) {
-    const fromTables = cellWidth - parseFloat(fontSize) * advance;
-    kinds.forEach(([, , name], i) => {
-      gaps[i] = fromTables;
-      probes.style.setProperty(name, `${fromTables}px`);
-      screen.style.setProperty(name, `${fromTables}px`);
-    });
+    runSpacing = cellWidth - parseFloat(fontSize) * advance;
+    screen.style.setProperty('--run-spacing', `${runSpacing}px`);
   }
   // Measured once the screen font is there, asked for once the screen holds
   // text: the probes would ask for it before the first text does, and so
@@ -88,21 +104,25 @@ function alignCells() {
   }
   probes.hidden = false;  // from now on they follow every change
   measured = true;
-  // The engine may place each glyph on a whole pixel: the gap is corrected
-  // by what is left over, a few times.
-  for (let pass = 0; pass < 4; pass++) {
-    const errors = probeRows.map((row) => probeCells * cellWidth - row.getBoundingClientRect().width);
-    if (errors.every((error) => Math.abs(error) < 0.1)) break;
+  const spaced = readerSpacing();
+  if (spaced) {
     kinds.forEach(([, , name], i) => {
-      gaps[i] += errors[i] / probeCells;
-      probes.style.setProperty(name, `${gaps[i]}px`);
+      const set = (value) => probes.style.setProperty(name, `${value}px`);
+      gaps[i] = correct(gaps[i], () => probeRows[i].getBoundingClientRect().width, set, cellWidth);
+      screen.style.setProperty(name, `${gaps[i]}px`);
     });
+  } else {
+    const set = (value) => screen.style.setProperty('--run-spacing', `${value}px`);
+    runSpacing = correct(runSpacing, () => plainRow.getBoundingClientRect().width, set, cellWidth);
   }
-  kinds.forEach(([, , name], i) => screen.style.setProperty(name, `${gaps[i]}px`));
   // A line height the reader sets moves the text down its row: up again.
-  const lineHeight = probeRows[0].getBoundingClientRect().height;
+  const lineHeight = plainRow.getBoundingClientRect().height;
   screen.style.setProperty('--line-shift', `${(cellHeight - lineHeight) / 2}px`);
-  plainSizes = plainRows.map(sizeOf);
+  plainSize = sizeOf(plainRow);
+  if (spaced !== screen.classList.contains('spaced')) {
+    screen.classList.toggle('spaced', spaced);
+    screen.dispatchEvent(new CustomEvent('vorline-spacing', { detail: { spaced } }));
+  }
 }
 
 const rootFontSize = () => parseFloat(getComputedStyle(document.documentElement).fontSize) || 16;
@@ -160,10 +180,8 @@ export function scrollCursorIntoView() {
 screen.addEventListener('vorline-wait', scrollCursorIntoView);
 // The font's arrival and the reader's own spacing change the probes.
 if (window.ResizeObserver) {
-  const watch = new ResizeObserver(() => {
-    if (plainRows.some((row, i) => sizeOf(row) !== plainSizes[i])) alignCells();
-  });
-  for (const row of plainRows) watch.observe(row);
+  const watch = new ResizeObserver(() => { if (sizeOf(plainRow) !== plainSize) alignCells(); });
+  watch.observe(plainRow);
 }
 window.addEventListener('resize', () => fitScreen());
 if (window.visualViewport) {

@@ -1,10 +1,10 @@
-// The text screen: each row an element of its cells, every cell an element
-// of its own whose margin makes up its glyph's advance to the cell's width
-// (layout.js), so that no spacing a reader sets moves a cell out of its
-// place, while a row stays one line of text to a screen reader. A row that
-// has never held more than blanks is one run of them until it does, so that
-// the first prompt does not wait for two thousand cells. Each frame is told
-// as a vorline-frame event on the screen.
+// The text screen: each row an element of runs of cells with the same
+// attribute, every cell drawn as its glyph. Under the reader's own letter or
+// word spacing (layout.js tells, with a vorline-spacing event) every cell is
+// an element of its own instead, whose margin keeps it in its place; a row
+// that has only held blanks stays one run of them. A row is one line of text
+// to a screen reader either way. Each frame is told as a vorline-frame event
+// on the screen.
 import { fitScreen } from './layout.js';
 
 const screen = document.getElementById('screen');
@@ -43,10 +43,13 @@ const blank = 0x20;
 const grey = 0x07;
 
 let cellModel = null;  // a row of blank cells, copied where a row needs its cells
+let spaced = false;
+const cellsOf = [];  // whether each row is drawn as cells
 
 function buildRows(rows, columns) {
   rowsBox.textContent = '';
   rowElements.length = 0;
+  cellsOf.length = 0;
   cellModel = document.createDocumentFragment();
   for (let column = 0; column < columns; column++) {
     const cell = cellModel.appendChild(document.createElement('span'));
@@ -55,21 +58,47 @@ function buildRows(rows, columns) {
   }
   for (let row = 0; row < rows; row++) {
     const element = document.createElement('div');
-    element.className = 'row blanks';
+    element.className = 'row';
     element.dataset.row = String(row + 1);
     element.textContent = glyphs[blank].repeat(columns);
     rowsBox.appendChild(element);
     rowElements.push(element);
+    cellsOf.push(false);
   }
 }
 
-// The cells of the row that changed. Every text goes in as a text node's
-// data, so nothing typed can become markup.
-function drawRow(row, heap, start, columns) {
+const classOf = (attribute) => `f${attribute & 0x0F} b${(attribute >> 4) & 0x07}${attribute & 0x80 ? ' blink' : ''}`;
+
+// Every text goes in through textContent or a text node's data, so nothing
+// typed can become markup.
+function drawRuns(row, heap, start, columns) {
   const element = rowElements[row];
-  if (element.classList.contains('blanks')) {
+  element.textContent = '';
+  cellsOf[row] = false;
+  let column = 0;
+  while (column < columns) {
+    const attribute = heap[start + column * 2 + 1];
+    let text = '';
+    let end = column;
+    while (end < columns && heap[start + end * 2 + 1] === attribute) {
+      text += glyphs[heap[start + end * 2]];
+      end++;
+    }
+    const span = document.createElement('span');
+    span.className = classOf(attribute);
+    span.textContent = text;
+    element.appendChild(span);
+    column = end;
+  }
+}
+
+// The cells that differ from what the row shows (every cell, with all).
+function drawCells(row, heap, start, columns, all) {
+  const element = rowElements[row];
+  if (!cellsOf[row]) {
     element.replaceChildren(cellModel.cloneNode(true));
-    element.className = 'row';
+    cellsOf[row] = true;
+    all = true;
   }
   const cellsOfRow = element.children;
   const from = row * columns * 2;
@@ -77,12 +106,31 @@ function drawRow(row, heap, start, columns) {
     const character = heap[start + column * 2];
     const attribute = heap[start + column * 2 + 1];
     const before = shown[from + column * 2];
-    if (before === character && shown[from + column * 2 + 1] === attribute) continue;
+    if (!all && before === character && shown[from + column * 2 + 1] === attribute) continue;
     const cell = cellsOfRow[column];
-    if (before !== character) cell.firstChild.data = glyphs[character];
-    cell.className = `f${attribute & 0x0F} b${(attribute >> 4) & 0x07}${attribute & 0x80 ? ' blink' : ''}${kinds[character]}`;
+    if (all || before !== character) cell.firstChild.data = glyphs[character];
+    cell.className = classOf(attribute) + kinds[character];
   }
 }
+
+function drawRow(row, heap, start, columns) {
+  if (spaced) drawCells(row, heap, start, columns, false);
+  else drawRuns(row, heap, start, columns);
+}
+
+// The reader's spacing came or went: every row drawn again as it now must be.
+screen.addEventListener('vorline-spacing', (event) => {
+  spaced = event.detail.spaced;
+  for (let row = 0; row < shownRows; row++) {
+    const start = row * shownColumns * 2;
+    if (spaced) {
+      const blankRow = shown.subarray(start, start + shownColumns * 2).every((v, i) => v === (i % 2 ? grey : blank));
+      if (!blankRow) drawCells(row, shown, start, shownColumns, true);
+    } else if (cellsOf[row]) {
+      drawRuns(row, shown, start, shownColumns);
+    }
+  }
+});
 
 // Whether the row of the frame at start holds the cells last drawn on row.
 function sameCells(heap, start, row, columns) {
