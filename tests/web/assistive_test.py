@@ -120,22 +120,23 @@ class HeardInOrder(AssistiveTest):
     def test_a_dialogue_an_error_and_the_end_are_heard_as_the_screen_shows_them(self):
         self.page.open()
         self.assertEqual(support.heard(driver), [[[WIS]]])
+        # The entry's own rows are not read again: the reader spoke its keys.
         steps = [
-            ([("type", "99999"), ("key", "Enter")],
-             [WIS + " 99999", "Overflow", "Redo from start", WIS]),
-            ([("type", "25"), ("key", "Enter")], [WIS + " 25", INT]),
+            ([("type", "1" * 100), ("key", "Enter")], ["Overflow", "Redo from start", WIS]),
+            ([("type", "99999"), ("key", "Enter")], ["Overflow", "Redo from start", WIS]),
+            ([("type", "25"), ("key", "Enter")], [INT]),
             ([("type", "0"), ("key", "Enter")],
-             [INT + " 0", "You will get  22 ac divided to", "Protection =  4", "Barrier =  6",
+             ["You will get  22 ac divided to", "Protection =  4", "Barrier =  6",
               "stone = 12", "Also Earthen stength will give you  12 strength", ANSWER]),
-            ([("type", "x"), ("key", "Enter")], [ANSWER + " x", ANSWER]),
-            ([("type", "q"), ("key", "Enter")], [ANSWER + " q"]),
+            ([("type", "x"), ("key", "Enter")], [ANSWER]),
+            ([("type", "q"), ("key", "Enter")], []),
         ]
         for script, lines in steps:
             # One change, one addition: its lines in the order of the rows.
-            self.assertEqual(self.heard_by(script), [[lines]],
+            self.assertEqual(self.heard_by(script), [[lines]] if lines else [],
                              f"{support.describe(script)}\n{self.page.dump()}")
             rows = [row.rstrip() for row in self.page.screen()["rows"]]
-            at = [rows.index(line, (rows.index(lines[0]) if i else 0)) for i, line in enumerate(lines)]
+            at = [len(rows) - 1 - rows[::-1].index(line) for line in lines]
             self.assertEqual(at, sorted(at), f"not in screen order\n{self.page.dump()}")
 
     def test_the_tree_gives_each_change_as_one_paragraph_of_its_lines(self):
@@ -147,7 +148,7 @@ class HeardInOrder(AssistiveTest):
         groups = tree.unignored_children(live)
         self.assertEqual([tree.role(g) for g in groups], ["paragraph", "paragraph"], self.page.dump())
         self.assertEqual([tree.text(g) for g in groups],
-                         [WIS, f"{WIS} 1x\nRedo from start\n{WIS}"], self.page.dump())
+                         [WIS, f"Redo from start\n{WIS}"], self.page.dump())
 
     def test_a_refused_paste_rings_once_for_the_reader(self):
         self.page.open()
@@ -400,8 +401,7 @@ class Gecko(unittest.TestCase):
         self.page.open()
         self.page.run([("type", "99999"), ("key", "Enter"), ("type", "x"), ("key", "Enter")])
         self.assertEqual(self.heard(), [
-            [[WIS]], [[WIS + " 99999", "Overflow", "Redo from start", WIS]],
-            [[WIS + " x", "Redo from start", WIS]]], self.page.dump())
+            [[WIS]], [["Overflow", "Redo from start", WIS]], [["Redo from start", WIS]]], self.page.dump())
 
     def test_the_tree_names_the_heading_the_keys_and_the_field(self):
         self.page.open()

@@ -199,7 +199,7 @@ class TextForReaders(PageTest):
 
     def test_live_region_announces_lines_not_keys(self):
         # Each change is one addition: the lines it finished and the prompt,
-        # in screen order.
+        # in screen order; not the entry again, whose keys the reader spoke.
         self.page.open()
         live = driver.find_element("id", "live")
         self.assertEqual(live.get_attribute("aria-live"), "polite")
@@ -208,8 +208,8 @@ class TextForReaders(PageTest):
         self.assertEqual(support.heard(driver, 1), [])
         self.page.run([("key", "Enter"), ("type", "0"), ("key", "Enter")])
         self.assertEqual(support.heard(driver, 1), [
-            [["Input your wis: 2", "Input your int:"]],
-            [["Input your int: 0", "You will get  18 ac divided to", "Protection =  3", "Barrier =  5",
+            [["Input your int:"]],
+            [["You will get  18 ac divided to", "Protection =  3", "Barrier =  5",
               "stone = 10", "Also Earthen stength will give you  10 strength",
               "Input q to exit or a to start again:"]]], self.page.dump())
         # After a the screen is cleared and the prompt is new again.
@@ -228,7 +228,7 @@ class TextForReaders(PageTest):
         self.page.open()
         for entry in range(1, 13):
             self.assertEqual(self.lines_announced_by([("type", "1x"), ("key", "Enter")]),
-                             [[WIS_PROMPT + "1x", "Redo from start", WIS_PROMPT.rstrip()]],
+                             [["Redo from start", WIS_PROMPT.rstrip()]],
                              f"entry {entry}\n{self.page.dump()}")
         self.assertEqual(self.page.screen()["cursor"], "24,17", self.page.dump())
 

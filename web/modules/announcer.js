@@ -1,5 +1,6 @@
 // What a screen reader is told: each new line (prompts, results, reports),
-// not every key, and the bell. Follows the frames and the waits of the
+// not every key, nor the rows of an entry again once it is done (the reader
+// spoke its keys as they were typed), and the bell. Follows the frames and the waits of the
 // screen. The lines of one change (a frame and the wait after it) go in
 // together as one paragraph, a line each in screen order, so that a reader
 // gets them as one addition in that order.
@@ -17,6 +18,10 @@ const bellQuiet = 1000;
 // Row texts as last announced and the cursor of the previous frame.
 const announced = [];
 let lastCursorRow = -1;
+// The rows of the entry under way: from its prompt's row to the cursor's at
+// the last wait; -1 when none.
+let entryTop = -1;
+let entryBottom = -1;
 // The change under way: its new lines and whether it rang.
 let lines = [];
 let rang = false;
@@ -58,6 +63,14 @@ function announceRow(row, prefixOnly) {
   flushSoon();
 }
 
+function passRow(row) {
+  if (row >= entryTop && row <= entryBottom) {
+    announced[row] = rowText(row).trimEnd();
+    return;
+  }
+  announceRow(row, false);
+}
+
 screen.addEventListener('vorline-frame', (event) => {
   const { cursorRow, scrolled, firstRowChanged } = event.detail;
   // What was announced went up with the rows, the cursor's old row with
@@ -66,22 +79,35 @@ screen.addEventListener('vorline-frame', (event) => {
   if (scrolled > 0 && previousCursorRow >= 0) {
     announced.splice(0, scrolled);
     previousCursorRow = Math.max(0, previousCursorRow - scrolled);
+    if (entryTop >= 0) {
+      entryTop = Math.max(0, entryTop - scrolled);
+      entryBottom = Math.max(0, entryBottom - scrolled);
+    }
   }
   // Rows the cursor has passed hold finished lines. Back up with the top
   // row changed, the screen was cleared and everything on it is new; with
   // the top row as it was, the cursor went back along a wrapped entry.
   if (cursorRow > previousCursorRow && previousCursorRow >= 0) {
-    for (let row = previousCursorRow; row < cursorRow; row++) announceRow(row, false);
+    for (let row = previousCursorRow; row < cursorRow; row++) passRow(row);
   } else if (cursorRow < previousCursorRow && firstRowChanged) {
     announced.length = 0;
+    entryTop = entryBottom = -1;
     for (let row = 0; row < cursorRow; row++) announceRow(row, false);
   }
   lastCursorRow = cursorRow;
 });
 
-// At a wait the line behind the cursor is a prompt (or a pause).
-screen.addEventListener('vorline-wait', () => {
-  if (lastCursorRow >= 0) announceRow(lastCursorRow, true);
+// At a wait the line behind the cursor is a prompt (or a pause), unless an
+// entry with text in it goes on there: its rows reach down to the cursor.
+screen.addEventListener('vorline-wait', (event) => {
+  if (lastCursorRow < 0) return;
+  const line = event.detail && event.detail.line;
+  if (line && line.codes.length > 0 && entryTop >= 0) {
+    entryBottom = Math.max(entryBottom, lastCursorRow);
+    return;
+  }
+  announceRow(lastCursorRow, true);
+  entryTop = entryBottom = line ? lastCursorRow : -1;
 });
 
 screen.addEventListener('vorline-bell', () => {
