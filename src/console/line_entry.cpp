@@ -13,6 +13,7 @@
 #include "errors/run_time_errors.h"
 #include "platform/host.h"
 #include "platform/machine/text_screen.h"
+#include "platform/machine/typed_line.h"
 
 namespace vorline {
 
@@ -103,6 +104,7 @@ void move_entry_cursor(uint16_t position) {
 // Breaks and the end of input leave through here. The end of the entry is
 // shown while entry mode still holds, so a 255 in it shows once.
 void leave_at_end_of_entry() {
+    typed_line.open = false;
     entry.insert_mode = false;
     console.entry_typing_echo = false;
     move_entry_cursor(entry.length);
@@ -347,6 +349,10 @@ void hide_cursor() {
     if (!console.cursor_visible) screen_set_cursor_shape(CursorShape::hidden);
 }
 
+void offer_typed_line(bool open) {
+    typed_line = {open, entry.line, entry.length, entry.cursor};
+}
+
 void start_entry() {
     entry.length = 0;
     entry.cursor = 0;
@@ -394,6 +400,7 @@ std::string_view read_entry_line() {
             if (!console.input_redirected && !host_key_waiting()) place_group();
             show_cursor();
         }
+        offer_typed_line(!console.input_redirected);
         EntryKey key = next_key(both);
         if (!both) hide_cursor();
         switch (key.kind) {
@@ -403,6 +410,7 @@ std::string_view read_entry_line() {
             case KeyKind::function:
                 place_group();
                 if (key.function == EntryFunction::enter) {
+                    offer_typed_line(false);
                     finish_entry();
                     return {reinterpret_cast<const char*>(entry.line), entry.length};
                 }

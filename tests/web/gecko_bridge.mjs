@@ -1,7 +1,10 @@
 // Firefox for the page's tests, driven by puppeteer-core over WebDriver
 // BiDi: reads one JSON command a line on standard input, answers one JSON
 // line each. Commands: goto, eval (a function body and its arguments),
-// keys (steps of page_support's key scripts), viewport, quit.
+// keys (steps of page_support's key scripts), viewport, preload (a script
+// run before the page's own in every page opened after it), aria (the
+// elements that Firefox's accessibility tree gives a role and name, as
+// each element's id or tag), quit.
 import { createRequire } from 'node:module';
 import { createInterface } from 'node:readline';
 
@@ -47,6 +50,11 @@ const commands = {
   },
   async keys({ steps }) { for (const s of steps) await step(s); return null; },
   async viewport({ width, height }) { await page.setViewport({ width, height }); return null; },
+  async preload({ source }) { await page.evaluateOnNewDocument(source); return null; },
+  async aria({ role, name }) {
+    const found = await page.$$(`::-p-aria([role="${role}"]${name === undefined ? '' : `[name="${name}"]`})`);
+    return Promise.all(found.map((e) => e.evaluate((el) => el.id || el.localName)));
+  },
   async quit() { await browser.close(); process.exit(0); },
 };
 

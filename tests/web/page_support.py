@@ -212,6 +212,39 @@ class Page:
                 f"state {s['state']}\nkeys sent: {describe(self.script)}")
 
 
+# What a screen reader gets from the live region: installed before the page's
+# own scripts, it keeps every addition, grouped by the change that made it
+# (one observer call); each added node as its lines (its text nodes).
+LIVE_RECORDER = """
+    window.vorlineHeard = [];
+    new MutationObserver((records) => {
+      const change = [];
+      for (const record of records) {
+        if (record.target.id !== 'live') continue;
+        for (const node of record.addedNodes) {
+          change.push(node.nodeType === 3 ? [node.data]
+            : [...node.childNodes].filter((c) => c.nodeType === 3).map((c) => c.data));
+        }
+      }
+      if (change.length > 0) window.vorlineHeard.push(change);
+    }).observe(document, { childList: true, subtree: true });"""
+
+
+def record_live_region(driver):
+    """Has every page the driver opens from now on record its live region."""
+    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": LIVE_RECORDER})
+
+
+def heard(driver, since=0):
+    """The live region's additions since the change numbered since: a list of
+    changes, each a list of added nodes, each a list of lines."""
+    return driver.execute_script("return window.vorlineHeard.slice(arguments[0])", since)
+
+
+def heard_count(driver):
+    return driver.execute_script("return window.vorlineHeard.length")
+
+
 def linux_screen(script, environment=()):
     """The Linux program's screen after the key script, in a pseudo-terminal."""
     lines = []

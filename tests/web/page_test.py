@@ -17,6 +17,7 @@ def setUpModule():
     global server, driver
     server = support.serve(support.SITE)
     driver = support.start_chromium()
+    support.record_live_region(driver)
 
 
 def tearDownModule():
@@ -197,37 +198,37 @@ class TextForReaders(PageTest):
                          self.page.dump())
 
     def test_live_region_announces_lines_not_keys(self):
+        # Each change is one addition: the lines it finished and the prompt,
+        # in screen order; not the entry again, whose keys the reader spoke.
         self.page.open()
         live = driver.find_element("id", "live")
-        lines = lambda: driver.execute_script(
-            "return [...document.getElementById('live').children].map((e) => e.textContent)")
         self.assertEqual(live.get_attribute("aria-live"), "polite")
-        self.assertEqual(lines(), ["Input your wis:"])
+        self.assertEqual(support.heard(driver), [[["Input your wis:"]]])
         self.page.run([("type", "2")])
-        self.assertEqual(lines(), ["Input your wis:"])
+        self.assertEqual(support.heard(driver, 1), [])
         self.page.run([("key", "Enter"), ("type", "0"), ("key", "Enter")])
-        self.assertEqual(lines(), [
-            "Input your int:", "Input your int: 0", "You will get  18 ac divided to",
-            "Protection =  3", "Barrier =  5", "stone = 10",
-            "Also Earthen stength will give you  10 strength", "Input q to exit or a to start again:"])
+        self.assertEqual(support.heard(driver, 1), [
+            [["Input your int:"]],
+            [["You will get  18 ac divided to", "Protection =  3", "Barrier =  5",
+              "stone = 10", "Also Earthen stength will give you  10 strength",
+              "Input q to exit or a to start again:"]]], self.page.dump())
         # After a the screen is cleared and the prompt is new again.
         self.page.run([("type", "a"), ("key", "Enter")])
-        self.assertEqual(lines()[-1], "Input your wis:")
+        self.assertEqual(support.heard(driver)[-1], [["Input your wis:"]])
 
     def lines_announced_by(self, script):
-        """The lines the live region takes in while the script is typed."""
-        driver.execute_script(
-            "for (const line of document.getElementById('live').children) line.dataset.heard = '';")
+        """The lines the live region takes in while the script is typed, one
+        list for each addition."""
+        since = support.heard_count(driver)
         self.page.run(script)
-        return driver.execute_script(
-            "return [...document.querySelectorAll('#live > :not([data-heard])')].map((e) => e.textContent)")
+        return [lines for change in support.heard(driver, since) for lines in change]
 
     def test_live_region_keeps_announcing_once_the_screen_scrolls(self):
         # Each wrong entry takes three rows: the screen is full by the eighth.
         self.page.open()
         for entry in range(1, 13):
             self.assertEqual(self.lines_announced_by([("type", "1x"), ("key", "Enter")]),
-                             [WIS_PROMPT + "1x", "Redo from start", WIS_PROMPT.rstrip()],
+                             [["Redo from start", WIS_PROMPT.rstrip()]],
                              f"entry {entry}\n{self.page.dump()}")
         self.assertEqual(self.page.screen()["cursor"], "24,17", self.page.dump())
 

@@ -1,16 +1,57 @@
 // What a screen reader is told: each new line (prompts, results, reports),
-// not every key. Follows the frames and the waits of the screen.
+// not every key, nor the rows of an entry again once it is done (the reader
+// spoke its keys as they were typed), and the bell. Follows the frames and the waits of the
+// screen. The lines of one change (a frame and the wait after it) go in
+// together as one paragraph, a line each in screen order, so that a reader
+// gets them as one addition in that order.
 import { rowText } from './screen.js';
 
 const screen = document.getElementById('screen');
 const live = document.getElementById('live');
 
+// How long an announcement stays in the page, in milliseconds: the reader
+// has taken its text by then, and it is not read again with the page.
+const kept = 3000;
+// A bell is told once a change, and not again this soon after.
+const bellQuiet = 1000;
+
 // Row texts as last announced and the cursor of the previous frame.
 const announced = [];
 let lastCursorRow = -1;
+// The rows of the entry under way: from its prompt's row to the cursor's at
+// the last wait; -1 when none.
+let entryTop = -1;
+let entryBottom = -1;
+// The change under way: its new lines and whether it rang.
+let lines = [];
+let rang = false;
+let lastBellTold = -Infinity;
+let flushing = false;
 
-// Each line goes in as an element of its own, so none replaces another
-// before it is read; only the last few are kept.
+function flush() {
+  flushing = false;
+  const now = performance.now();
+  const bell = rang && now - lastBellTold >= bellQuiet;
+  rang = false;
+  if (lines.length === 0 && !bell) return;
+  if (bell) lastBellTold = now;
+  const group = document.createElement('p');
+  for (const text of bell ? ['Bell', ...lines] : lines) {
+    if (group.firstChild) group.appendChild(document.createElement('br'));
+    group.appendChild(document.createTextNode(text));
+  }
+  lines = [];
+  live.appendChild(group);
+  setTimeout(() => group.remove(), kept);
+}
+
+// Once the frame, the wait after it and the bell are all in.
+function flushSoon() {
+  if (flushing) return;
+  flushing = true;
+  queueMicrotask(flush);
+}
+
 function announceRow(row, prefixOnly) {
   const text = rowText(row).trimEnd();
   const before = announced[row];
@@ -18,10 +59,16 @@ function announceRow(row, prefixOnly) {
   // At a wait, typing behind the prompt is no new line.
   if (prefixOnly && before !== undefined && text.startsWith(before)) return;
   announced[row] = text;
-  const line = document.createElement('div');
-  line.textContent = text;
-  live.appendChild(line);
-  while (live.childElementCount > 8) live.firstElementChild.remove();
+  lines.push(text);
+  flushSoon();
+}
+
+function passRow(row) {
+  if (row >= entryTop && row <= entryBottom) {
+    announced[row] = rowText(row).trimEnd();
+    return;
+  }
+  announceRow(row, false);
 }
 
 screen.addEventListener('vorline-frame', (event) => {
@@ -32,20 +79,38 @@ screen.addEventListener('vorline-frame', (event) => {
   if (scrolled > 0 && previousCursorRow >= 0) {
     announced.splice(0, scrolled);
     previousCursorRow = Math.max(0, previousCursorRow - scrolled);
+    if (entryTop >= 0) {
+      entryTop = Math.max(0, entryTop - scrolled);
+      entryBottom = Math.max(0, entryBottom - scrolled);
+    }
   }
   // Rows the cursor has passed hold finished lines. Back up with the top
   // row changed, the screen was cleared and everything on it is new; with
   // the top row as it was, the cursor went back along a wrapped entry.
   if (cursorRow > previousCursorRow && previousCursorRow >= 0) {
-    for (let row = previousCursorRow; row < cursorRow; row++) announceRow(row, false);
+    for (let row = previousCursorRow; row < cursorRow; row++) passRow(row);
   } else if (cursorRow < previousCursorRow && firstRowChanged) {
     announced.length = 0;
+    entryTop = entryBottom = -1;
     for (let row = 0; row < cursorRow; row++) announceRow(row, false);
   }
   lastCursorRow = cursorRow;
 });
 
-// At a wait the line behind the cursor is a prompt (or a pause).
-screen.addEventListener('vorline-wait', () => {
-  if (lastCursorRow >= 0) announceRow(lastCursorRow, true);
+// At a wait the line behind the cursor is a prompt (or a pause), unless an
+// entry with text in it goes on there: its rows reach down to the cursor.
+screen.addEventListener('vorline-wait', (event) => {
+  if (lastCursorRow < 0) return;
+  const line = event.detail && event.detail.line;
+  if (line && line.codes.length > 0 && entryTop >= 0) {
+    entryBottom = Math.max(entryBottom, lastCursorRow);
+    return;
+  }
+  announceRow(lastCursorRow, true);
+  entryTop = entryBottom = line ? lastCursorRow : -1;
+});
+
+screen.addEventListener('vorline-bell', () => {
+  rang = true;
+  flushSoon();
 });

@@ -1,22 +1,36 @@
 // The bell: a short tone (once the page may sound: after the first key or
-// tap) and a flash of the screen. Bells that come faster than the frames (a
-// refused paste) flash and sound once a frame.
+// tap), a mark on the screen's frame (a flash, or without motion a steady
+// frame for a moment) and a word for a screen reader (announcer.js, which
+// hears it as a vorline-bell event). Bells that come faster than the frames
+// (a refused paste) show and sound once a frame.
 const screen = document.getElementById('screen');
+const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
+
+// How long the steady mark stays, in milliseconds: long enough to be seen.
+const steadyMark = 400;
 
 let audio = null;
 let flashPending = false;
 let lastTone = -Infinity;
+let markTimer = 0;
 
 export function unlockAudio() {
   if (audio === null && window.AudioContext) audio = new AudioContext();
   if (audio && audio.state === 'suspended') audio.resume();
 }
 
+function unmark() {
+  clearTimeout(markTimer);
+  screen.classList.remove('flash');
+}
+
 function flash() {
   flashPending = false;
-  screen.classList.remove('flash');
+  unmark();
   void screen.offsetWidth;  // starts the flash over
   screen.classList.add('flash');
+  // Without motion there is no animation to end the mark.
+  if (reducedMotion.matches) markTimer = setTimeout(unmark, steadyMark);
 }
 
 function tone() {
@@ -39,6 +53,7 @@ export function ringBell() {
     flashPending = true;
     requestAnimationFrame(flash);
   }
+  screen.dispatchEvent(new CustomEvent('vorline-bell', { bubbles: true }));
 }
 
-screen.addEventListener('animationend', () => screen.classList.remove('flash'));
+screen.addEventListener('animationend', (event) => { if (event.target === screen) unmark(); });

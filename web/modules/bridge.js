@@ -34,6 +34,11 @@ const nextTask = new MessageChannel();
 const afterTask = [];
 nextTask.port1.onmessage = () => afterTask.shift()();
 
+// The line being typed as the host hands it at each wait: the heap, where
+// its code page 437 codes start, their count and the cursor; null at a
+// wait that is no entry.
+let typedLine = null;
+
 const apple = /^(Mac|iPhone|iPad|iPod)/.test(navigator.platform || '');
 
 // The kinds of vorline_key_for_event's answers (browser_keyboard.cpp).
@@ -161,6 +166,9 @@ const page = {
     if (!waiting()) drawPending();
     if (bell) ringBell();
   },
+  typedLine(heapOf, characters, length, cursor) {
+    typedLine = length < 0 ? null : { heapOf, characters, length, cursor };
+  },
   sleep(milliseconds) {
     drawPending();
     return new Promise((resolve) => setTimeout(resolve, milliseconds));
@@ -191,10 +199,14 @@ const page = {
   },
 };
 
+// The wait's detail: the line being typed ({ codes, cursor }) or null.
 function wait() {
   drawPending();
   screen.dataset.state = 'waiting';
-  screen.dispatchEvent(new CustomEvent('vorline-wait', { bubbles: true }));
+  const t = typedLine;
+  const line = t === null ? null
+    : { codes: t.heapOf().slice(t.characters, t.characters + t.length), cursor: t.cursor };
+  screen.dispatchEvent(new CustomEvent('vorline-wait', { bubbles: true, detail: { line } }));
 }
 
 function showFailure(text) {

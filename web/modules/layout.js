@@ -1,8 +1,11 @@
-// The screen's size: a 4:3 screen as large as text of the reader's own size
-// makes it (browser zoom enlarges it as any page of text) up to the size of
-// the window, the buttons under it or, on a phone held sideways, beside it.
-// Every cell lines up: the letter spacing makes up the difference between
-// the cell and the advance the engine really draws.
+// The screen's size: with a mouse, a 4:3 screen as large as text of the
+// reader's own size makes it, so that browser zoom enlarges it as any page
+// of text (a screen wider than the window scrolls), until the window is
+// narrower than half of it (zoomed to 400 %): then it fits the width. On a
+// phone or tablet it fills the window, the buttons under it or, held
+// sideways, beside it. Every cell lines up (alignCells), whatever the
+// engine's advance and the reader's own spacing, measured again whenever
+// they change.
 import { advance } from './screen_font.js';
 
 const screen = document.getElementById('screen');
@@ -12,28 +15,116 @@ export const coarse = window.matchMedia('(pointer: coarse)');
 
 let shownColumns = 80;
 let shownRows = 25;
+// Whether the cursor can leave the window: a device keyboard may cover it,
+// or the screen is larger than the window.
+let beyondWindow = true;
 
-// A row of glyphs, never shown, to measure what the engine draws.
-const probe = document.createElement('span');
-probe.setAttribute('aria-hidden', 'true');
-probe.style.cssText = 'position:absolute;left:0;top:0;visibility:hidden;white-space:pre;pointer-events:none';
-screen.appendChild(probe);
+// Rows of glyphs, of spaces and of the blank FFh as cells, with no spacing
+// of their own, and a row of glyphs as text, spaced as the screen's runs:
+// laid out and never shown, to measure what the engine draws. The text
+// changes size with the font, its size and the spacing, and only then.
+const probeCells = 80;
+const probes = document.createElement('div');
+probes.id = 'probes';
+probes.hidden = true;
+probes.setAttribute('aria-hidden', 'true');
+const kinds = [['M', '', '--gap'], [' ', 'sp', '--space-gap'], ['\u00a0', 'nb', '--blank-gap']];
+const probeRows = kinds.map(([text, kind]) => {
+  const row = probes.appendChild(document.createElement('span'));
+  row.className = 'cells';
+  for (let i = 0; i < probeCells; i++) {
+    const cell = row.appendChild(document.createElement('span'));
+    cell.className = kind;
+    cell.textContent = text;
+  }
+  return row;
+});
+const plainRow = probes.appendChild(document.createElement('span'));
+plainRow.textContent = 'M'.repeat(probeCells);
+screen.appendChild(probes);
 
-const rootFontSize = () => parseFloat(getComputedStyle(document.documentElement).fontSize) || 16;
+// The spacing of the runs and the cells' gaps as last measured, starting
+// points the next measure mostly confirms.
+let runSpacing = 0;
+const gaps = kinds.map(() => 0);
+let fontAsked = false;
+let measured = false;
+// The text row's size when the cells were last measured.
+const sizeOf = (element) => {
+  const box = element.getBoundingClientRect();
+  return `${box.width}x${box.height}`;
+};
+let plainSize = '';
 
-function alignCells(columns, cellWidth, fontSize) {
-  let spacing = cellWidth - fontSize * advance;
-  screen.style.setProperty('--letter-spacing', `${spacing}px`);
-  // Measured once the screen font is there (the screen is fitted again then).
-  if (document.fonts && !document.fonts.check(`${fontSize}px "vorline screen"`)) return;
-  if (probe.textContent.length !== columns) probe.textContent = 'M'.repeat(columns);
-  for (let pass = 0; pass < 3; pass++) {
-    const error = columns * cellWidth - probe.getBoundingClientRect().width;
+// The engine may place each glyph on a whole pixel: a spacing is corrected
+// by what is left over, a few times. widthOf(): the probe's width now.
+function correct(value, widthOf, set, cellWidth) {
+  for (let pass = 0; pass < 4; pass++) {
+    const error = probeCells * cellWidth - widthOf();
     if (Math.abs(error) < 0.1) break;
-    spacing += error / columns;
-    screen.style.setProperty('--letter-spacing', `${spacing}px`);
+    value += error / probeCells;
+    set(value);
+  }
+  return value;
+}
+
+// Whether the reader's own letter or word spacing holds: the probe cells
+// have none of the page's.
+function readerSpacing() {
+  const style = getComputedStyle(probeRows[0].firstChild);
+  return style.letterSpacing !== 'normal' || parseFloat(style.wordSpacing) !== 0;
+}
+
+// Without the reader's spacing the screen's rows are runs of text whose
+// letter spacing makes up each glyph's advance to the cell; with it every
+// cell is an element of its own whose margin does (screen.js), the probe
+// cells taking the gaps first, so that the screen is laid out again only
+// once.
+function alignCells() {
+  const cellWidth = parseFloat(screen.style.getPropertyValue('--cell-width'));
+  const cellHeight = parseFloat(screen.style.getPropertyValue('--cell-height'));
+  const fontSize = screen.style.getPropertyValue('--font-size');
+  if (!(cellWidth > 0)) return;
+  // Until measured, the spacing the font's tables give.
+  if (!measured) {
+    runSpacing = cellWidth - parseFloat(fontSize) * advance;
+    screen.style.setProperty('--run-spacing', `${runSpacing}px`);
+  }
+  // Measured once the screen font is there, asked for once the screen holds
+  // text: the probes would ask for it before the first text does, and so
+  // delay the first prompt.
+  const font = `${fontSize} "vorline screen"`;
+  if (document.fonts && !document.fonts.check(font)) {
+    if (!fontAsked && screen.querySelector('.row')) {
+      fontAsked = true;
+      document.fonts.load(font).then(() => alignCells());
+    }
+    return;
+  }
+  probes.hidden = false;  // from now on they follow every change
+  measured = true;
+  const spaced = readerSpacing();
+  if (spaced) {
+    kinds.forEach(([, , name], i) => {
+      const set = (value) => probes.style.setProperty(name, `${value}px`);
+      gaps[i] = correct(gaps[i], () => probeRows[i].getBoundingClientRect().width, set, cellWidth);
+      screen.style.setProperty(name, `${gaps[i]}px`);
+    });
+  } else {
+    const set = (value) => screen.style.setProperty('--run-spacing', `${value}px`);
+    runSpacing = correct(runSpacing, () => plainRow.getBoundingClientRect().width, set, cellWidth);
+  }
+  // A line height the reader sets moves the text down its row: up again.
+  const lineHeight = plainRow.getBoundingClientRect().height;
+  screen.style.setProperty('--line-shift', `${(cellHeight - lineHeight) / 2}px`);
+  plainSize = sizeOf(plainRow);
+  if (spaced !== screen.classList.contains('spaced')) {
+    screen.classList.toggle('spaced', spaced);
+    screen.dispatchEvent(new CustomEvent('vorline-spacing', { detail: { spaced } }));
   }
 }
+
+const rootFontSize = () => parseFloat(getComputedStyle(document.documentElement).fontSize) || 16;
 
 export function fitScreen(columns = shownColumns, rows = shownRows) {
   shownColumns = columns;
@@ -51,9 +142,13 @@ export function fitScreen(columns = shownColumns, rows = shownRows) {
   const reserve = beside || under > viewHeight / 8 ? 0 : under;
   // In portrait the width decides: the device keyboard takes the height.
   const height = portrait && coarse.matches ? Infinity : viewHeight - 16 - reserve;
-  // With a mouse, text of the reader's size sets the screen's own size.
-  const natural = coarse.matches ? Infinity : columns * 0.6 * rootFontSize();
-  const screenWidth = Math.max(160, Math.min(width, height * 4 / 3, natural));
+  // With a mouse, text of the reader's size sets the screen's own size; a
+  // window narrower than half of it gives its width.
+  const natural = columns * 0.6 * rootFontSize();
+  let fitted = Math.min(width, height * 4 / 3);
+  if (!coarse.matches) fitted = width < natural / 2 ? width : natural;
+  const screenWidth = Math.max(160, fitted);
+  beyondWindow = coarse.matches || screenWidth > width || screenWidth * 3 / 4 > viewHeight - 16;
   const cellWidth = screenWidth / columns;
   const cellHeight = (screenWidth * 3 / 4) / rows;
   const fontSize = Math.min(cellHeight / 1.2, cellWidth / advance);
@@ -62,14 +157,14 @@ export function fitScreen(columns = shownColumns, rows = shownRows) {
   screen.style.setProperty('--cell-width', `${cellWidth}px`);
   screen.style.setProperty('--cell-height', `${cellHeight}px`);
   screen.style.setProperty('--font-size', `${fontSize}px`);
-  alignCells(columns, cellWidth, fontSize);
+  alignCells();
   document.documentElement.classList.add('fitted');
 }
 
 // Keeps the line being typed in sight: above a device keyboard, inside a
-// zoomed-in part of the page.
+// zoomed-in part of the page, on a screen larger than the window.
 export function scrollCursorIntoView() {
-  if (!coarse.matches || cursor.className === 'hidden') return;
+  if (!beyondWindow || cursor.className === 'hidden') return;
   const view = window.visualViewport;
   const box = cursor.getBoundingClientRect();
   const top = view ? view.offsetTop : 0;
@@ -82,10 +177,12 @@ export function scrollCursorIntoView() {
 }
 
 screen.addEventListener('vorline-wait', scrollCursorIntoView);
+// The font's arrival and the reader's own spacing change the probes.
+if (window.ResizeObserver) {
+  const watch = new ResizeObserver(() => { if (sizeOf(plainRow) !== plainSize) alignCells(); });
+  watch.observe(plainRow);
+}
 window.addEventListener('resize', () => fitScreen());
 if (window.visualViewport) {
   window.visualViewport.addEventListener('resize', () => { fitScreen(); scrollCursorIntoView(); });
 }
-// The advance is measured again with the screen font itself once it has
-// loaded, which is when the first text asks for it.
-if (document.fonts) document.fonts.addEventListener('loadingdone', () => fitScreen());

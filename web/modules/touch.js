@@ -1,9 +1,14 @@
 // Text that comes as input events rather than keys: a phone's or tablet's
 // own keyboard through a hidden input, and on a computer dictation,
-// on-screen keyboards and input methods through the screen's input.
+// on-screen keyboards and input methods through the screen's input. The
+// screen's input holds the line being typed with the caret at its cursor,
+// as the program hands it at each wait, so that a screen reader reads back
+// what was typed; the device keyboard's holds nothing, its keyboard's
+// suggestions having nothing to work on.
 import { keyNamed, pushKey, typeText, start, hasEnded, entersCharacter } from './bridge.js';
 import { unlockAudio } from './bell.js';
 import { coarse } from './layout.js';
+import { glyphText } from './screen.js';
 
 const screen = document.getElementById('screen');
 export const touchInput = document.getElementById('touch-input');
@@ -29,11 +34,35 @@ export function takenByTouchInput(event) {
     ([...event.key].length === 1 && !event.ctrlKey && !event.altKey);
 }
 
-// An input whose text is typed as keys and emptied. A composition's text is
-// typed as it goes; what the PC refuses is left out and so never erased
-// again, and a composition erases only what it typed itself.
-function takeText(input) {
+// An input whose text is typed as keys, the input then put back to held()
+// ({ text, cursor }). A composition's text is typed as it
+// goes; what the PC refuses is left out and so never erased again, and a
+// composition erases only what it typed itself.
+function takeText(input, held) {
   let entered = [];  // the characters of the composition typed so far
+  let put = { text: '', cursor: 0 };  // what the input was last put back to
+
+  // What the input holds beyond what it was put back to: the text typed
+  // into it.
+  function added() {
+    const { text } = put;
+    const value = input.value;
+    let start = 0;
+    while (start < text.length && start < value.length && text[start] === value[start]) start++;
+    let end = 0;
+    while (end < text.length - start && end < value.length - start &&
+           text[text.length - 1 - end] === value[value.length - 1 - end]) end++;
+    return value.slice(start, value.length - end);
+  }
+
+  function putBack() {
+    put = held();
+    const { text, cursor } = put;
+    if (input.value !== text) input.value = text;
+    if (document.activeElement === input && (input.selectionStart !== cursor || input.selectionEnd !== cursor)) {
+      input.setSelectionRange(cursor, cursor);
+    }
+  }
 
   function takeComposed(text) {
     const now = [...text].filter(entersCharacter);
@@ -49,7 +78,7 @@ function takeText(input) {
     takeComposed(text);
     typeText([...text].filter((c) => !entersCharacter(c)).join(''));
     entered = [];
-    input.value = '';
+    putBack();
   }
 
   input.addEventListener('beforeinput', (event) => {
@@ -76,20 +105,37 @@ function takeText(input) {
       default:
         if (!event.isComposing) event.preventDefault();
     }
-    if (!event.isComposing) input.value = '';
+    if (!event.isComposing) putBack();
   });
   input.addEventListener('input', (event) => {
-    if (event.isComposing) { takeComposed(input.value); return; }
-    // Whatever got through unprevented is typed once, then emptied.
-    if (input.value !== '') commit(input.value);
+    if (event.isComposing) { takeComposed(added()); return; }
+    // Whatever got through unprevented is typed once, then taken out.
+    const text = added();
+    if (text !== '') commit(text);
     entered = [];
-    input.value = '';
+    putBack();
   });
-  input.addEventListener('compositionend', () => commit(input.value));
+  input.addEventListener('compositionend', () => commit(added()));
+  return putBack;
 }
 
-takeText(touchInput);
-takeText(keyInput);
+const nothing = { text: '', cursor: 0 };
+let typedLine = nothing;
+let composing = false;
+
+takeText(touchInput, () => nothing);
+const showTypedLine = takeText(keyInput, () => typedLine);
+keyInput.addEventListener('compositionstart', () => { composing = true; });
+keyInput.addEventListener('compositionend', () => { composing = false; });
+keyInput.addEventListener('focus', () => showTypedLine());
+
+// At each wait, the line being typed; a composition under way keeps the
+// input as it is until it ends.
+screen.addEventListener('vorline-wait', (event) => {
+  const line = event.detail && event.detail.line;
+  typedLine = line ? { text: glyphText(line.codes), cursor: line.cursor } : nothing;
+  if (!composing) showTypedLine();
+});
 
 // A tap brings up the device keyboard; a click puts the keys back on the
 // screen unless it made a selection to copy.

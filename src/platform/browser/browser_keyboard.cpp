@@ -10,6 +10,7 @@
 #include "platform/browser/browser_key_events.h"
 #include "platform/host.h"
 #include "platform/host_draw.h"
+#include "platform/machine/typed_line.h"
 #include "platform/machine/typed_text.h"
 
 namespace vorline {
@@ -71,6 +72,12 @@ EM_ASYNC_JS(int, page_next_key, (), {
 
 EM_JS(void, page_flush_keys, (), {
     Module.page.flushKeys();
+});
+
+// The line being typed at this wait, for the page's field that a screen
+// reader reviews; length -1 when no entry waits.
+EM_JS(void, page_typed_line, (const uint8_t* characters, int length, int cursor), {
+    Module.page.typedLine(() => HEAPU8, characters, length, cursor);
 });
 
 EM_ASYNC_JS(void, page_sleep, (int milliseconds), {
@@ -181,6 +188,8 @@ bool host_key_waiting() {
 
 PcKey host_read_key() {
     screen_present();
+    const TypedLine& line = typed_line;
+    page_typed_line(line.characters, line.open ? line.length : -1, line.cursor);
     return pc_key(page_next_key());
 }
 
