@@ -13,7 +13,7 @@
 namespace vorline {
 
 // The terminals the program uses.
-struct PosixTerminal {
+struct PosixConsole {
     int screen_fd = -1;  // shows the screen; -1: an in-memory screen that nothing shows
     bool screen_fd_opened = false;
     int keyboard_fd = -1;  // standard input when it is a terminal
@@ -28,7 +28,7 @@ struct PosixTerminal {
     bool line_mode = false;            // lines of text: chosen, or TERM cannot place the cursor
     bool started = false;
 };
-extern PosixTerminal posix_terminal;
+extern PosixConsole posix_console;
 
 // posix_io.cpp
 enum class WriteOutcome { written, interrupted, failed };

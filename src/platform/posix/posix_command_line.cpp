@@ -19,7 +19,7 @@ std::vector<std::string> host_arguments(int argc, const char* const* argv) {
 }
 
 void host_choose_lines() {
-    posix_terminal.lines_chosen = true;
+    posix_console.lines_chosen = true;
 }
 
 std::string_view host_help_ending() {

@@ -11,7 +11,7 @@
 
 namespace vorline {
 
-PosixTerminal posix_terminal;
+PosixConsole posix_console;
 
 namespace {
 
@@ -39,7 +39,7 @@ bool set_modes(int fd, const termios& t) {
 }  // namespace
 
 void terminal_open() {
-    PosixTerminal& t = posix_terminal;
+    PosixConsole& t = posix_console;
     // Standard input is the keyboard when its settings can be read: a
     // terminal that will not say them cannot be put in raw mode, and is
     // read as a stream of lines instead.
@@ -71,14 +71,14 @@ void terminal_open() {
 }
 
 void terminal_enter_raw() {
-    PosixTerminal& t = posix_terminal;
+    PosixConsole& t = posix_console;
     if (!t.modes_saved) return;
     set_modes(t.keyboard_fd, t.running);
     t.raw = true;
 }
 
 void terminal_leave_raw() {
-    PosixTerminal& t = posix_terminal;
+    PosixConsole& t = posix_console;
     if (!t.modes_saved || !t.raw) return;
     // A terminal that hung up has no settings left to put back.
     if (!set_modes(t.keyboard_fd, t.found) && !t.hung_up) {
@@ -89,7 +89,7 @@ void terminal_leave_raw() {
 
 bool terminal_size(int& rows, int& columns) {
     winsize size{};
-    if (posix_terminal.screen_fd < 0 || ioctl(posix_terminal.screen_fd, TIOCGWINSZ, &size) != 0 ||
+    if (posix_console.screen_fd < 0 || ioctl(posix_console.screen_fd, TIOCGWINSZ, &size) != 0 ||
         size.ws_row == 0 || size.ws_col == 0) {
         return false;
     }
@@ -100,18 +100,18 @@ bool terminal_size(int& rows, int& columns) {
 
 bool host_handle_is_console(int handle) {
     if (handle != 0 && handle != 1) return false;
-    if (!posix_terminal.started) return isatty(handle) != 0;
-    return posix_terminal.console[handle];
+    if (!posix_console.started) return isatty(handle) != 0;
+    return posix_console.console[handle];
 }
 
 bool host_break_checking() {
-    const PosixTerminal& t = posix_terminal;
+    const PosixConsole& t = posix_console;
     if (!t.modes_saved) return t.break_checking;
     return (t.running.c_lflag & ISIG) != 0;
 }
 
 void host_set_break_checking(bool on) {
-    PosixTerminal& t = posix_terminal;
+    PosixConsole& t = posix_console;
     t.break_checking = on;
     if (!t.modes_saved) return;
     if (on) {

@@ -33,7 +33,7 @@ struct Drawing {
 Drawing drawing;
 
 bool can_draw() {
-    return posix_terminal.screen_fd >= 0;
+    return posix_console.screen_fd >= 0;
 }
 
 // An update that did not reach the terminal whole leaves it showing what is
@@ -43,7 +43,7 @@ void send(const std::string& bytes) {
     if (bytes.empty()) return;
     size_t written = 0;
     int error = 0;
-    drawing.failed = write_fully(posix_terminal.screen_fd, bytes.data(), bytes.size(), written,
+    drawing.failed = write_fully(posix_console.screen_fd, bytes.data(), bytes.size(), written,
                                  error) != WriteOutcome::written;
     if (!drawing.failed) return;
     renderer_invalidate(drawing.renderer);
@@ -67,14 +67,14 @@ void send_erase_apart(size_t erased) {
 // What a crash handler writes: kept in step with every update.
 void update_restore_bytes() {
     drawing.restore.clear();
-    if (posix_terminal.line_mode) return;  // lines change no mode
+    if (posix_console.line_mode) return;  // lines change no mode
     render_end(drawing.renderer, text_screen, {.cancel = true, .fresh_line = true},
                drawing.restore);
     signals_set_restore_bytes(drawing.restore.data(), drawing.restore.size());
 }
 
 void note_scroll(int top, int left, int bottom, int right) {
-    if (posix_terminal.line_mode) {
+    if (posix_console.line_mode) {
         line_renderer_note_scroll(drawing.lines, text_screen, top, left, bottom, right);
     } else {
         renderer_note_scroll(drawing.renderer, text_screen, top, left, bottom, right);
@@ -88,9 +88,9 @@ void present(bool bell, bool follow_cursor = true) {
         return;
     }
     // Both reach the same terminal when it is standard output: keep the order.
-    if (posix_terminal.screen_fd == 1) stream_flush();
+    if (posix_console.screen_fd == 1) stream_flush();
     drawing.update.clear();
-    if (posix_terminal.line_mode) {
+    if (posix_console.line_mode) {
         line_render_update(drawing.lines, text_screen, follow_cursor, drawing.update);
     } else {
         size_t erased = render_update(drawing.renderer, text_screen, drawing.update);
@@ -128,20 +128,20 @@ bool user_codeset_is_utf8() {
 void draw_start() {
     TerminalProfile profile;
     // Without a terminal nothing is drawn: the locale files need not be read.
-    profile.utf8 = posix_terminal.screen_fd >= 0 && user_codeset_is_utf8();
+    profile.utf8 = posix_console.screen_fd >= 0 && user_codeset_is_utf8();
     profile.linux_console = term_is_linux_console(std::getenv("TERM"));
     int rows = 24;
     int columns = 80;
     bool sized = terminal_size(rows, columns);
     ScreenGeometry geometry =
-        geometry_for_window(posix_terminal.screen_fd >= 0, sized, rows, columns);
+        geometry_for_window(posix_console.screen_fd >= 0, sized, rows, columns);
     screen_reset(geometry.rows, geometry.columns);
     renderer_start(drawing.renderer, profile, rows, columns);
     line_renderer_start(drawing.lines, profile.utf8);
     // Lines once written stay: what a clear or a scroll takes away is
     // written before it goes.
     ScreenListener listener{.scrolled = note_scroll, .bell = [] { present(true); }};
-    if (posix_terminal.line_mode) listener.before_erase = [] { present(false, false); };
+    if (posix_console.line_mode) listener.before_erase = [] { present(false, false); };
     set_screen_listener(listener);
     drawing.update.reserve(16 * 1024);
     drawing.restore.reserve(128);
@@ -156,7 +156,7 @@ void draw_note_resize() {
 void draw_give_back() {
     if (!can_draw() || drawing.given_back) return;
     drawing.update.clear();
-    if (posix_terminal.line_mode) {
+    if (posix_console.line_mode) {
         // The last lines; the terminal's modes were never changed.
         line_render_update(drawing.lines, text_screen, true, drawing.update);
         if (drawing.fresh_line) line_render_end_line(drawing.lines, drawing.update);
@@ -183,7 +183,7 @@ void draw_take_again() {
 }
 
 void draw_ask_cursor_style() {
-    const PosixTerminal& t = posix_terminal;
+    const PosixConsole& t = posix_console;
     // Questions are answered on the keyboard read here.
     drawing.answers_here =
         can_draw() && !t.line_mode && t.modes_saved && same_terminal(t.screen_fd, t.keyboard_fd);

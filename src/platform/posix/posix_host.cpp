@@ -88,7 +88,7 @@ bool exit_report_failures() {
 void host_terminate(int exit_code) {
     signals_begin_ending();
     host_give_back_all();
-    if (posix_terminal.screen_fd_opened) close(posix_terminal.screen_fd);
+    if (posix_console.screen_fd_opened) close(posix_console.screen_fd);
     if (exit_report_failures()) exit_code = 1;
     // A signal that came on the way out (the SIGPIPE of a reader gone while
     // the last bytes went out) ends the program as it would have before.

@@ -68,7 +68,7 @@ int ms_until(timespec t) {
 }
 
 Readiness wait_for_input(int timeout_ms) {
-    pollfd fds[2] = {{posix_terminal.keyboard_fd, POLLIN, 0}, {signals_wake_fd(), POLLIN, 0}};
+    pollfd fds[2] = {{posix_console.keyboard_fd, POLLIN, 0}, {signals_wake_fd(), POLLIN, 0}};
     int n = poll_checked(fds, 2, timeout_ms);
     if (n == 0) return Readiness::timeout;
     if (n < 0) return Readiness::woken;
@@ -90,7 +90,7 @@ void feed_decoder() {
 bool read_terminal() {
     Keyboard& k = keyboard;
     if (k.pending_position < k.pending_count) return true;
-    ssize_t n = read(posix_terminal.keyboard_fd, k.pending, sizeof k.pending);
+    ssize_t n = read(posix_console.keyboard_fd, k.pending, sizeof k.pending);
     if (n > 0) {
         k.pending_count = static_cast<size_t>(n);
         k.pending_position = 0;
@@ -102,7 +102,7 @@ bool read_terminal() {
 }
 
 [[noreturn]] void keyboard_gone() {
-    posix_terminal.hung_up = true;
+    posix_console.hung_up = true;
     console_lost();
 }
 
@@ -110,12 +110,12 @@ bool read_terminal() {
 
 void keyboard_start() {
     Keyboard& k = keyboard;
-    const PosixTerminal& t = posix_terminal;
+    const PosixConsole& t = posix_console;
     if (t.modes_saved) {
         cc_t erase = t.found.c_cc[VERASE];
         if (erase != _POSIX_VDISABLE) k.erase_character = erase;
     }
-    key_decoder_reset(k.decoder, k.erase_character, posix_terminal.line_mode);
+    key_decoder_reset(k.decoder, k.erase_character, posix_console.line_mode);
     bool over_ssh = std::getenv("SSH_CONNECTION") != nullptr || std::getenv("SSH_TTY") != nullptr;
     k.escape_delay_ms = escape_delay_ms(std::getenv("ESCDELAY"), over_ssh);
 }
@@ -126,7 +126,7 @@ void keyboard_start() {
 bool host_key_waiting() {
     if (signals_break_pending(false)) return true;
     Keyboard& k = keyboard;
-    if (posix_terminal.keyboard_fd < 0) return false;
+    if (posix_console.keyboard_fd < 0) return false;
     for (;;) {
         size_t taken = 0;
         bool ready = key_decoder_has_key_after(k.decoder, k.pending + k.pending_position,
@@ -134,7 +134,7 @@ bool host_key_waiting() {
         k.pending_position += taken;
         if (taken > 0) k.sequence_started = false;
         if (ready) return true;
-        pollfd fd{posix_terminal.keyboard_fd, POLLIN, 0};
+        pollfd fd{posix_console.keyboard_fd, POLLIN, 0};
         if (poll_checked(&fd, 1, 0) <= 0) return false;
         // A hang-up counts as waiting: the read that follows finds it.
         if ((fd.revents & POLLIN) == 0) return true;
@@ -148,7 +148,7 @@ bool host_key_waiting() {
 PcKey host_read_key() {
     Keyboard& k = keyboard;
     stream_flush();
-    if (posix_terminal.keyboard_fd < 0) {
+    if (posix_console.keyboard_fd < 0) {
         screen_present();
         console_lost();  // no keyboard to wait for
     }
@@ -220,7 +220,7 @@ void wait_for_replies(TerminalReplies& replies, bool stop_at_signal) {
             signals_act();
         }
         if (ready != Readiness::input) continue;
-        ssize_t n = read(posix_terminal.keyboard_fd, k.pending + k.pending_count,
+        ssize_t n = read(posix_console.keyboard_fd, k.pending + k.pending_count,
                          sizeof k.pending - k.pending_count);
         if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) break;
         if (n < 0) continue;
@@ -248,7 +248,7 @@ int keyboard_ask_cursor_style(int fd) {
 }
 
 bool keyboard_terminal_answers() {
-    return keyboard.terminal_answers && posix_terminal.raw;
+    return keyboard.terminal_answers && posix_console.raw;
 }
 
 void keyboard_wait_for_answer() {
@@ -258,12 +258,12 @@ void keyboard_wait_for_answer() {
 
 void host_flush_keys() {
     Keyboard& k = keyboard;
-    key_decoder_reset(k.decoder, k.erase_character, posix_terminal.line_mode);
+    key_decoder_reset(k.decoder, k.erase_character, posix_console.line_mode);
     k.pending_count = 0;
     k.pending_position = 0;
     k.sequence_started = false;
     signals_break_pending(true);
-    if (posix_terminal.keyboard_fd >= 0) tcflush(posix_terminal.keyboard_fd, TCIFLUSH);
+    if (posix_console.keyboard_fd >= 0) tcflush(posix_console.keyboard_fd, TCIFLUSH);
 }
 
 void host_pause_discarding_keys(int milliseconds) {

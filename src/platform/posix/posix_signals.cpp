@@ -89,7 +89,7 @@ void note_signal(int sig) {
 }
 
 void restore_terminal_async() {
-    const PosixTerminal& t = posix_terminal;
+    const PosixConsole& t = posix_console;
     if (t.modes_saved && t.raw) tcsetattr(t.keyboard_fd, TCSANOW, &t.found);
     int slot = restore_slot;
     if (t.screen_fd >= 0 && restore_length[slot] > 0) {

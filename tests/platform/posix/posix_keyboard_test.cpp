@@ -26,12 +26,12 @@ TEST(PosixKeyboard, BytesStillInTheTerminalAreAKeyOnlyWhenTheyMakeOne) {
     for (const Case& c : cases) {
         int ends[2];
         ASSERT_EQ(pipe(ends), 0);
-        posix_terminal.keyboard_fd = ends[0];
+        posix_console.keyboard_fd = ends[0];
         keyboard_start();
         ASSERT_EQ(write(ends[1], c.bytes.data(), c.bytes.size()),
                   static_cast<ssize_t>(c.bytes.size()));
         EXPECT_EQ(host_key_waiting(), c.waiting) << c.name;
-        posix_terminal.keyboard_fd = -1;
+        posix_console.keyboard_fd = -1;
         close(ends[0]);
         close(ends[1]);
     }
