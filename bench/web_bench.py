@@ -101,15 +101,15 @@ def second_visits(driver, base):
     return [first_prompt(driver, base, cached=True) for _ in range(RUNS)]
 
 
-def key_to_frame(driver, base):
+def key_to_update(driver, base):
     page = support.Page(driver, base)
     page.open()
     times = []
     for digit in "12345":
         page.step(("type", digit))
         page.wait_until(lambda: driver.execute_script(
-            "return window.vorlineTiming.keyToFrame.length") == len(times) + 1, "the frame")
-        times.append(driver.execute_script("return window.vorlineTiming.keyToFrame.at(-1)"))
+            "return window.vorlineTiming.keyToUpdate.length") == len(times) + 1, "the update")
+        times.append(driver.execute_script("return window.vorlineTiming.keyToUpdate.at(-1)"))
     return statistics.median(times)
 
 
@@ -137,7 +137,7 @@ def main():
         blank = statistics.median(first_frame_of_blank_page(driver, blank_base) for _ in range(RUNS))
         prompt = statistics.median(first_visit(driver, site, servers) for _ in range(RUNS))
         cached = statistics.median(second_visits(driver, base))
-        key = statistics.median(key_to_frame(driver, base) for _ in range(RUNS))
+        key = statistics.median(key_to_update(driver, base) for _ in range(RUNS))
         driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": LAYOUT_SHIFT})
         slow = [first_prompt_on_slow_4g(driver, site, servers) for _ in range(RUNS)]
         slow_prompt = statistics.median(p for p, _ in slow)

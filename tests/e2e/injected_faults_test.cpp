@@ -251,11 +251,11 @@ void expect_given_back(PtyTerminal& t) {
     PTY_EXPECT(t, !pty_application_cursor(t));
 }
 
-// A frame that fails is drawn whole at the next chance; the end still gives
+// An update that fails is drawn whole at the next chance; the end still gives
 // the terminal back.
-TEST(InjectedFaults, AFailedFrameIsDrawnWholeAtTheNextChance) {
+TEST(InjectedFaults, AFailedUpdateIsDrawnWholeAtTheNextChance) {
     if (!strace_unavailable().empty()) GTEST_SKIP() << strace_unavailable();
-    // Write 1 asks the terminal; 2 is the first frame, 3 the next.
+    // Write 1 asks the terminal; 2 is the first update, 3 the next.
     for (int when : {2, 3}) {
         SCOPED_TRACE("write " + std::to_string(when) + " fails");
         PtyRun r;

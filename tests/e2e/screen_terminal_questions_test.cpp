@@ -120,7 +120,7 @@ TEST(TerminalQuestions, KeysTypedAroundTheAnswersKeepTheirOrder) {
 // The first prompt of each pass reaches the terminal apart from the erase
 // before it (a screen reader hears it as new only then): it comes once the
 // terminal has answered the question sent behind the erase. A terminal that
-// lets a wait run out is not asked again and still gets every frame.
+// lets a wait run out is not asked again and still gets every update.
 TEST(TerminalQuestions, TheFirstPromptOfAPassComesOnceTheTerminalHasShownTheErase) {
     for (bool answering : {true, false}) {
         SCOPED_TRACE(answering ? "answering" : "silent");

@@ -68,7 +68,7 @@ class Dialogue(PageTest):
                                  ("type", "1x"), ("key", "Enter"), ("type", "99999"), ("key", "Enter")])
 
     def test_start_up_line_from_the_url(self):
-        # Written before the dialogue clears the screen: no frame shows it,
+        # Written before the dialogue clears the screen: no update shows it,
         # on the page as on the terminal.
         self.expect_same_screen([("type", "3"), ("key", "Enter")], environment=["NO87=Hi there"],
                                 query="?NO87=Hi%20there")

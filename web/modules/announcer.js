@@ -1,7 +1,7 @@
 // What a screen reader is told: each new line (prompts, results, reports),
 // not every key, nor the rows of an entry again once it is done (the reader
-// spoke its keys as they were typed), and the bell. Follows the frames and the waits of the
-// screen. The lines of one change (a frame and the wait after it) go in
+// spoke its keys as they were typed), and the bell. Follows the updates and the waits of the
+// screen. The lines of one change (an update and the wait after it) go in
 // together as one paragraph, a line each in screen order, so that a reader
 // gets them as one addition in that order.
 import { rowText } from './screen.js';
@@ -15,7 +15,7 @@ const kept = 3000;
 // A bell is told once a change, and not again this soon after.
 const bellQuiet = 1000;
 
-// Row texts as last announced and the cursor of the previous frame.
+// Row texts as last announced and the cursor of the previous update.
 const announced = [];
 let lastCursorRow = -1;
 // The rows of the entry under way: from its prompt's row to the cursor's at
@@ -45,7 +45,7 @@ function flush() {
   setTimeout(() => group.remove(), kept);
 }
 
-// Once the frame, the wait after it and the bell are all in.
+// Once the update, the wait after it and the bell are all in.
 function flushSoon() {
   if (flushing) return;
   flushing = true;
@@ -71,7 +71,7 @@ function passRow(row) {
   announceRow(row, false);
 }
 
-screen.addEventListener('vorline-frame', (event) => {
+screen.addEventListener('vorline-update', (event) => {
   const { cursorRow, scrolled, firstRowChanged } = event.detail;
   // What was announced went up with the rows, the cursor's old row with
   // it; the lines that came up after it are new.

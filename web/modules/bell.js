@@ -1,8 +1,9 @@
 // The bell: a short tone (once the page may sound: after the first key or
-// tap), a mark on the screen's frame (a flash, or without motion a steady
-// frame for a moment) and a word for a screen reader (announcer.js, which
-// hears it as a vorline-bell event). Bells that come faster than the frames
-// (a refused paste) show and sound once a frame.
+// tap), a mark on the screen's outline (a flash, or without motion a steady
+// outline for a moment) and a word for a screen reader (announcer.js, which
+// hears it as a vorline-bell event). Bells that come faster than the page is
+// painted (a refused paste) show once a paint; a tone is not started again
+// while one sounds.
 const screen = document.getElementById('screen');
 const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
 

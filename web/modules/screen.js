@@ -3,8 +3,8 @@
 // word spacing (layout.js tells, with a vorline-spacing event) every cell is
 // an element of its own instead, whose margin keeps it in its place; a row
 // that has only held blanks stays one run of them. A row is one line of text
-// to a screen reader either way. Each frame is told as a vorline-frame event
-// on the screen.
+// to a screen reader either way. Each update drawn is told as a vorline-update
+// event on the screen.
 import { fitScreen } from './layout.js';
 
 const screen = document.getElementById('screen');
@@ -132,7 +132,7 @@ screen.addEventListener('vorline-spacing', (event) => {
   }
 });
 
-// Whether the row of the frame at start holds the cells last drawn on row.
+// Whether the row of the update at start holds the cells last drawn on row.
 function sameCells(heap, start, row, columns) {
   const from = row * columns * 2;
   for (let i = 0; i < columns * 2; i++) {
@@ -141,7 +141,7 @@ function sameCells(heap, start, row, columns) {
   return true;
 }
 
-// scrolled: rows the screen moved up since the previous frame.
+// scrolled: rows the screen moved up since the previous update.
 export function draw(heap, cells, stride, rows, columns, cursorRow, cursorColumn, shape, scrolled) {
   if (rows !== shownRows || columns !== shownColumns) {
     buildRows(rows, columns);
@@ -172,7 +172,7 @@ export function draw(heap, cells, stride, rows, columns, cursorRow, cursorColumn
   cursor.style.setProperty('--cursor-column', String(cursorColumn));
   // The blink starts over where the cursor lands, as on the PC.
   if (moved) cursor.getAnimations().forEach((a) => { a.currentTime = 0; });
-  screen.dispatchEvent(new CustomEvent('vorline-frame', {
+  screen.dispatchEvent(new CustomEvent('vorline-update', {
     bubbles: true, detail: { cursorRow, cursorColumn, scrolled, firstRowChanged },
   }));
 }

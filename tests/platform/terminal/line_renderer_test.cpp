@@ -15,7 +15,7 @@ namespace {
 
 struct LineRendererTest : ::testing::Test {
     LineRenderer renderer;
-    std::string before_erase;  // written by the frames before clears and scrolls
+    std::string before_erase;  // written by the updates before clears and scrolls
 
     static LineRendererTest* current;
 
@@ -40,8 +40,8 @@ struct LineRendererTest : ::testing::Test {
     }
     void TearDown() override { set_screen_listener({}); }
 
-    // A frame at a wait, after those before erases since the last.
-    std::string frame() {
+    // An update at a wait, after those before erases since the last.
+    std::string update() {
         std::string out = std::move(before_erase);
         before_erase.clear();
         line_render_update(renderer, text_screen, true, out);
@@ -65,49 +65,49 @@ LineRendererTest* LineRendererTest::current = nullptr;
 
 TEST_F(LineRendererTest, TextIsWrittenAsItComesWithCrLfBetweenRows) {
     put("Input your wis: ");
-    EXPECT_EQ(frame(), "Input your wis: ");  // the prompt's blank too: the cursor is behind it
+    EXPECT_EQ(update(), "Input your wis: ");  // the prompt's blank too: the cursor is behind it
     put("25");
-    EXPECT_EQ(frame(), "25");
-    EXPECT_EQ(frame(), "");  // nothing changed, nothing sent
+    EXPECT_EQ(update(), "25");
+    EXPECT_EQ(update(), "");  // nothing changed, nothing sent
     at(1, 0);
     put("Input your int: ");
-    EXPECT_EQ(frame(), "\r\nInput your int: ");
+    EXPECT_EQ(update(), "\r\nInput your int: ");
     put("0");
     at(3, 0);  // a blank row between
     put("You will get  22 ac divided to ");
     at(5, 0);
-    EXPECT_EQ(frame(), "0\r\n\r\nYou will get  22 ac divided to\r\n\r\n");
+    EXPECT_EQ(update(), "0\r\n\r\nYou will get  22 ac divided to\r\n\r\n");
 }
 
 TEST_F(LineRendererTest, CharactersTakenFromTheEndAreRubbedOut) {
     put("? 12345");
-    frame();
+    update();
     at(0, 5);
     erase_from(5);
-    EXPECT_EQ(frame(), "\b \b\b \b");
+    EXPECT_EQ(update(), "\b \b\b \b");
     at(0, 2);  // Esc
     erase_from(2);
-    EXPECT_EQ(frame(), "\b \b\b \b\b \b");
+    EXPECT_EQ(update(), "\b \b\b \b\b \b");
     put("  ");  // typed blanks count, being before the cursor
-    EXPECT_EQ(frame(), "  ");
+    EXPECT_EQ(update(), "  ");
 }
 
 TEST_F(LineRendererTest, AChangeInsideTheLineShowsItAgainOnTheNextLine) {
     put("? 12345");
-    frame();
+    update();
     at(0, 2);  // Home: the terminal's cursor goes back to the entry's start
-    EXPECT_EQ(frame(), "\b\b\b\b\b");
+    EXPECT_EQ(update(), "\b\b\b\b\b");
     put("x");
-    EXPECT_EQ(frame(), "\r\n? x2345\b\b\b\b");
+    EXPECT_EQ(update(), "\r\n? x2345\b\b\b\b");
     put("y");
-    EXPECT_EQ(frame(), "\r\n? xy345\b\b\b");
+    EXPECT_EQ(update(), "\r\n? xy345\b\b\b");
 }
 
 // Keys that only move the cursor within an entry move the terminal's cursor
 // there and write nothing else: back by BS, on by what the line shows.
 TEST_F(LineRendererTest, TheTerminalsCursorFollowsTheEntrysCursorAlongTheLine) {
     put("? 12345");
-    frame();
+    update();
     struct Step {
         const char* key;
         int column;
@@ -119,23 +119,23 @@ TEST_F(LineRendererTest, TheTerminalsCursorFollowsTheEntrysCursorAlongTheLine) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.key);
         at(0, step.column);
-        EXPECT_EQ(frame(), step.sent);
+        EXPECT_EQ(update(), step.sent);
     }
     // From within the line, Del takes the last character away at the end.
     at(0, 6);
-    frame();
+    update();
     erase_from(6);
-    EXPECT_EQ(frame(), "5\b \b");
+    EXPECT_EQ(update(), "5\b \b");
 }
 
 TEST_F(LineRendererTest, AClearedScreenStartsOnANewLine) {
     put("Input q to exit or a to start again: a");
     at(1, 0);
-    frame();
+    update();
     screen_fill(0, 0, 23, 79, ' ', 0x07);
     at(0, 0);
     put("Input your wis: ");
-    EXPECT_EQ(frame(), "\r\nInput your wis: ");
+    EXPECT_EQ(update(), "\r\nInput your wis: ");
 }
 
 TEST_F(LineRendererTest, ScrolledRowsAreNotWrittenAgain) {
@@ -143,11 +143,11 @@ TEST_F(LineRendererTest, ScrolledRowsAreNotWrittenAgain) {
         at(row, 0);
         put("row " + std::to_string(row));
     }
-    frame();
+    update();
     screen_scroll_up(0, 0, 23, 79, 0x07);
     at(23, 0);
     put("new");
-    EXPECT_EQ(frame(), "\r\nnew");
+    EXPECT_EQ(update(), "\r\nnew");
     // Even when the current line scrolled off the top.
     for (int i = 0; i < 30; ++i) screen_scroll_up(0, 0, 23, 79, 0x07);
     at(23, 0);
@@ -155,7 +155,7 @@ TEST_F(LineRendererTest, ScrolledRowsAreNotWrittenAgain) {
     // The rows that scrolled in blank above it are blank lines.
     std::string lines;
     for (int i = 0; i < 24; ++i) lines += "\r\n";
-    EXPECT_EQ(frame(), lines + "last");
+    EXPECT_EQ(update(), lines + "last");
 }
 
 TEST_F(LineRendererTest, TheKeyRowAndControlCodesNeverReachTheTerminal) {
@@ -163,7 +163,7 @@ TEST_F(LineRendererTest, TheKeyRowAndControlCodesNeverReachTheTerminal) {
     put("1       2       3");  // the labels
     at(0, 0);
     put("\x1b[2J\x07\x01");
-    std::string out = frame();
+    std::string out = update();
     EXPECT_EQ(out.find('\x1b'), std::string::npos);
     EXPECT_EQ(out.find('\a'), std::string::npos);
     EXPECT_EQ(out, "\xe2\x86\x90[2J\xe2\x80\xa2\xe2\x98\xba");
@@ -176,7 +176,7 @@ TEST_F(LineRendererTest, TheKeyRowAndControlCodesNeverReachTheTerminal) {
 }
 
 // Random typing, rubbing out, edits inside the row, new rows and clears:
-// after every frame a terminal that only knows CR, LF and BS shows, on the
+// after every update a terminal that only knows CR, LF and BS shows, on the
 // line its cursor is on, the screen's cursor row up to the cursor.
 TEST_F(LineRendererTest, TheTerminalsLineIsAlwaysTheCursorsRow) {
     std::mt19937 random(77);
@@ -231,7 +231,7 @@ TEST_F(LineRendererTest, TheTerminalsLineIsAlwaysTheCursorsRow) {
                 }
                 break;
         }
-        std::string out = frame();
+        std::string out = update();
         ASSERT_EQ(out.find_first_of("\x1b\a"), std::string::npos);
         vterm_input_write(vt, out.data(), out.size());
 

@@ -109,7 +109,7 @@ bool emulator_autowraps(Emulator& e) {
 struct RendererTest : ::testing::Test {
     TerminalRenderer renderer;
     Emulator emulator;
-    std::string sent;   // bytes of the last frame
+    std::string sent;   // bytes of the last update
     size_t erased = 0;  // where its erase ended, 0: it had none
 
     // The emulator can be larger than the terminal the renderer is told of,
@@ -133,7 +133,7 @@ struct RendererTest : ::testing::Test {
     }
     static inline TerminalRenderer* listening = nullptr;
 
-    const std::string& frame() {
+    const std::string& update() {
         sent.clear();
         erased = render_update(renderer, text_screen, sent);
         emulator_feed(emulator, sent);
@@ -178,15 +178,15 @@ struct RendererTest : ::testing::Test {
     }
 };
 
-// --- Frames and their cost -------------------------------------------------
+// --- Updates and their cost ------------------------------------------------
 
-TEST_F(RendererTest, FirstFrameTakesOverTheVisibleAreaAndDrawsTheScreen) {
+TEST_F(RendererTest, FirstUpdateTakesOverTheVisibleAreaAndDrawsTheScreen) {
     start(25, 80, 30, 100);
     emulator_feed(emulator, "shell history\r\n$ ");
     put(0, 0, "Input your wis: ");
     put(24, 0, "1", 0x70);
     screen_set_cursor(0, 16);
-    const std::string& bytes = frame();
+    const std::string& bytes = update();
     EXPECT_NE(bytes.find("\x1b[?7l"), std::string::npos);  // autowrap off
     EXPECT_NE(bytes.find("\x1b[H\x1b[2J"), std::string::npos);
     for (int r = 0; r < 25; ++r) expect_row(r, r);
@@ -199,25 +199,25 @@ TEST_F(RendererTest, TypingOneCharacterAtTheCursorCostsOneByte) {
     put(3, 0, "Input your wis: 1");
     screen_set_cursor(3, 17);
     screen_set_cursor_shape(CursorShape::underline);
-    frame();
+    update();
     // The entry hides the cursor while it redraws and shows it again to wait.
     put(3, 17, "2");
     screen_set_cursor_shape(CursorShape::hidden);
     screen_set_cursor(3, 18);
     screen_set_cursor_shape(CursorShape::underline);
-    EXPECT_EQ(frame(), "2");
-    EXPECT_EQ(frame(), "");  // nothing changed, nothing sent
+    EXPECT_EQ(update(), "2");
+    EXPECT_EQ(update(), "");  // nothing changed, nothing sent
     expect_row(3, 3);
 }
 
 TEST_F(RendererTest, ThePromptsTrailingBlankIsWrittenRatherThanJumpedOver) {
     start(25, 80, 24, 80);
     screen_set_cursor_shape(CursorShape::hidden);
-    frame();
+    update();
     put(0, 0, "Input your wis: ");
     screen_set_cursor(0, 16);
     screen_set_cursor_shape(CursorShape::underline);
-    EXPECT_EQ(frame(), "Input your wis: \x1b[4 q\x1b[?25h");
+    EXPECT_EQ(update(), "Input your wis: \x1b[4 q\x1b[?25h");
 }
 
 TEST_F(RendererTest, OnlyChangedCellsAreSentEachRunAnchoredByPosition) {
@@ -225,15 +225,15 @@ TEST_F(RendererTest, OnlyChangedCellsAreSentEachRunAnchoredByPosition) {
     put(0, 0, "Protection =  5 ");
     put(2, 0, "Barrier =  7 ");
     screen_set_cursor_shape(CursorShape::hidden);
-    frame();
+    update();
     put(0, 14, "6");
     put(2, 0, "b");
     put(2, 11, "8");
-    EXPECT_EQ(frame(), "\x1b[1;15H6\x1b[3Hb\x1b[3;12H8");
+    EXPECT_EQ(update(), "\x1b[1;15H6\x1b[3Hb\x1b[3;12H8");
     // A gap of an unchanged plain cell is cheaper to write again than a CUP.
     put(10, 5, "ab");
     put(10, 8, "c");
-    EXPECT_EQ(frame(), "\x1b[11;6Hab c");
+    EXPECT_EQ(update(), "\x1b[11;6Hab c");
     for (int r = 0; r < 25; ++r) expect_row(r, r);
 }
 
@@ -242,14 +242,14 @@ TEST_F(RendererTest, ABlankedEndOfRowIsErasedInOneSequence) {
     put(0, 0, "Input your wis: " + std::string(40, 'x'));
     put(1, 0, "Input your int: abc", 0x1E);
     screen_set_cursor_shape(CursorShape::hidden);
-    frame();
+    update();
     put(0, 16, std::string(40, ' '));
     put(1, 16, "   ");
     // Three cells are cheaper written than erased; the erase takes the
     // default colours first.
-    EXPECT_EQ(frame(), "\x1b[1;17H\x1b[0m\x1b[K\x1b[2;17H   ");
+    EXPECT_EQ(update(), "\x1b[1;17H\x1b[0m\x1b[K\x1b[2;17H   ");
     put(1, 0, std::string(16, ' '));
-    EXPECT_EQ(frame(), "\x1b[2H\x1b[K");
+    EXPECT_EQ(update(), "\x1b[2H\x1b[K");
     for (int r = 0; r < 25; ++r) expect_row(r, r);
 }
 
@@ -257,11 +257,11 @@ TEST_F(RendererTest, AClearedScreenIsErasedWholeAndWhatIsLeftDrawn) {
     start(25, 80, 25, 80);
     for (int r = 0; r < 24; ++r) put(r, 0, "Also Earthen stength will give you  12 strength");
     screen_set_cursor_shape(CursorShape::hidden);
-    frame();
+    update();
     screen_scroll_up(0, 0, 23, 79, 0x07);
     screen_fill(0, 0, 23, 79, ' ', 0x07);
     put(0, 0, "Input your wis: ");
-    EXPECT_EQ(frame(), "\x1b[H\x1b[JInput your wis:");
+    EXPECT_EQ(update(), "\x1b[H\x1b[JInput your wis:");
     EXPECT_EQ(erased, 6u);
     for (int r = 0; r < 25; ++r) expect_row(r, r);
 }
@@ -311,11 +311,11 @@ TEST_F(RendererTest, AStartAgainIsOneEraseFromTheTopAndThePromptWrittenAfterIt) 
         }
         screen_set_cursor(14, 0);
         screen_set_cursor_shape(CursorShape::underline);
-        frame();
+        update();
         screen_fill(0, 0, 23, 79, ' ', 0x07);
         put(0, 0, "Input your wis: ");
         screen_set_cursor(0, 16);
-        EXPECT_EQ(frame(), c.erase + c.to_prompt + "Input your wis: ");
+        EXPECT_EQ(update(), c.erase + c.to_prompt + "Input your wis: ");
         EXPECT_EQ(erased, c.erase.size());
         for (int r = 0; r < c.rows - 1; ++r) expect_row(r, r);
         expect_row(c.rows - 1, 24);
@@ -330,29 +330,29 @@ TEST_F(RendererTest, OnlyAnUpdateThatErasesTheRowsSaysWhereTheErasureEnds) {
     start(25, 80, 25, 80);
     put(0, 0, "Input your wis: ");
     screen_set_cursor(0, 16);
-    const std::string& first = frame();
+    const std::string& first = update();
     EXPECT_EQ(first.substr(erased - 7, 7), "\x1b[H\x1b[2J");
     EXPECT_EQ(first.substr(erased, 16), "Input your wis: ");
     put(0, 16, "123");
     screen_set_cursor(0, 19);
-    frame();
+    update();
     EXPECT_EQ(erased, 0u);
     put(0, 16, "   ");
     screen_set_cursor(0, 16);
-    frame();
+    update();
     EXPECT_EQ(erased, 0u);
 }
 
 TEST_F(RendererTest, ColoursAreSentOnlyWhereTheAttributeChanges) {
     start(25, 80, 25, 80);
     screen_set_cursor_shape(CursorShape::hidden);
-    frame();
+    update();
     put(1, 0, "ab");
     put(1, 2, "cd", 0x1E);  // yellow on blue
     put(1, 4, "e");
     put(2, 0, "f", 0x1E);
     put(2, 1, "g", 0xCF);  // bright white on bright red
-    EXPECT_EQ(frame(), "\x1b[2Hab\x1b[0;93;44mcd\x1b[0me\x1b[3H\x1b[0;93;44mf\x1b[0;97;101mg");
+    EXPECT_EQ(update(), "\x1b[2Hab\x1b[0;93;44mcd\x1b[0me\x1b[3H\x1b[0;93;44mf\x1b[0;97;101mg");
     expect_row(1, 1);
     expect_row(2, 2);
 }
@@ -362,29 +362,29 @@ TEST_F(RendererTest, EveryPcColourPairReadsBackAsItself) {
     for (int a = 0; a < 256; ++a) {
         text_screen.cells[a / 80][a % 80] = {'#', static_cast<uint8_t>(a)};
     }
-    frame();
+    update();
     for (int r = 0; r < 4; ++r) expect_row(r, r);
 }
 
 TEST_F(RendererTest, LinuxConsoleShowsBrightColoursByBoldAndBlink) {
     start(25, 80, 25, 80, {true, true});
     screen_set_cursor_shape(CursorShape::hidden);
-    frame();
+    update();
     put(0, 0, "x", 0x9E);
     put(0, 1, "y", 0x14);
-    EXPECT_EQ(frame(), "\x1b[0;1;5;33;44mx\x1b[0;31;44my");
+    EXPECT_EQ(update(), "\x1b[0;1;5;33;44mx\x1b[0;31;44my");
 }
 
 TEST_F(RendererTest, AWideGlyphIsFollowedByAFreshPosition) {
     start(25, 80, 25, 80);
     screen_set_cursor_shape(CursorShape::hidden);
-    frame();
+    update();
     put(4, 0,
         "\x01"
         "ab\x02");
     put(4, 4, "c");
     // After a non-ASCII glyph the next cell is placed explicitly.
-    EXPECT_EQ(frame(), "\x1b[5H\xE2\x98\xBA\x1b[5;2Hab\xE2\x98\xBB\x1b[5;5Hc");
+    EXPECT_EQ(update(), "\x1b[5H\xE2\x98\xBA\x1b[5;2Hab\xE2\x98\xBB\x1b[5;5Hc");
     expect_row(4, 4);
 }
 
@@ -405,7 +405,7 @@ TEST_P(GlyphModeTest, EveryCodeIsDrawnAsItsGlyph) {
     for (int code = 0; code < 256; ++code) {
         text_screen.cells[code / 64][code % 64] = {static_cast<uint8_t>(code), 0x07};
     }
-    std::string text = without_sequences(frame());
+    std::string text = without_sequences(update());
     for (int r = 0; r < 4; ++r) expect_row(r, r);
     if (utf8) {
         // Decode: no C0 or C1 control and no DEL may reach the terminal.
@@ -436,7 +436,7 @@ TEST_P(GlyphModeTest, EscapeCsiAndBellCellsCannotControlTheTerminal) {
         "31m\x07");
     put(1, 0, "kept");
     screen_set_cursor_shape(CursorShape::hidden);
-    frame();
+    update();
     expect_row(0, 0);
     expect_row(1, 1);
     EXPECT_EQ(emulator.bells, 0);
@@ -454,12 +454,12 @@ TEST_F(RendererTest, ShorterTerminalFollowsTheCursorAndShowsTheKeyRowWithLabels)
     for (int r = 0; r < 24; ++r) put(r, 0, "row " + std::to_string(r));
     screen_set_cursor(23, 0);
     screen_set_cursor_shape(CursorShape::underline);
-    frame();
+    update();
     for (int r = 0; r < 24; ++r) expect_row(r, r);
     expect_blank_outside(24, 80);
 
     put(24, 0, "1       2       3");  // labels on the key row
-    frame();
+    update();
     for (int r = 0; r < 23; ++r) expect_row(r, r + 1);
     expect_row(23, 24);
     VTermPos cursor = emulator_cursor(emulator);
@@ -468,7 +468,7 @@ TEST_F(RendererTest, ShorterTerminalFollowsTheCursorAndShowsTheKeyRowWithLabels)
     expect_blank_outside(24, 80);
 
     screen_set_cursor(0, 5);  // the window follows the cursor up
-    frame();
+    update();
     EXPECT_EQ(emulator_cursor(emulator).row, 0);
     for (int r = 0; r < 23; ++r) expect_row(r, r);
     expect_row(23, 24);
@@ -481,7 +481,7 @@ TEST_F(RendererTest, NarrowTerminalFollowsTheCursorAcrossAndShowsNothingBeyond) 
     }
     screen_set_cursor(15, 3);
     screen_set_cursor_shape(CursorShape::block);
-    frame();
+    update();
     EXPECT_EQ(renderer.view.left, 0);
     for (int r = 0; r < 10; ++r) expect_row(r, r + 6);
     expect_blank_outside(10, 30);
@@ -491,7 +491,7 @@ TEST_F(RendererTest, NarrowTerminalFollowsTheCursorAcrossAndShowsNothingBeyond) 
 
     // Past the right edge the view moves by as little as keeps the cursor.
     screen_set_cursor(15, 37);
-    frame();
+    update();
     EXPECT_EQ(renderer.view.left, 8);
     for (int r = 0; r < 10; ++r) expect_row(r, r + 6);
     expect_blank_outside(10, 30);
@@ -500,11 +500,11 @@ TEST_F(RendererTest, NarrowTerminalFollowsTheCursorAcrossAndShowsNothingBeyond) 
 
     // Inside the view it stays; to the left of it, it follows again.
     screen_set_cursor(15, 20);
-    frame();
+    update();
     EXPECT_EQ(renderer.view.left, 8);
     EXPECT_EQ(emulator_cursor(emulator).col, 12);
     screen_set_cursor(14, 2);
-    frame();
+    update();
     EXPECT_EQ(renderer.view.left, 2);
     for (int r = 0; r < 10; ++r) expect_row(r, r + 6);
     EXPECT_EQ(emulator_cursor(emulator).col, 0);
@@ -517,22 +517,22 @@ TEST_F(RendererTest, NarrowTerminalKeepsTheRestOfTheCursorsRowInViewWhereItFits)
     put(0, 0, "Input your wis: 1234567890123456");  // 32 columns
     screen_set_cursor(0, 32);
     screen_set_cursor_shape(CursorShape::underline);
-    frame();
+    update();
     EXPECT_EQ(renderer.view.left, 3);
     screen_set_cursor(0, 16);  // Home
-    frame();
+    update();
     EXPECT_EQ(renderer.view.left, 3);  // the whole entry still shows
     EXPECT_EQ(emulator_cursor(emulator).col, 13);
 
     put(0, 32, "12345678");  // to the screen's edge: too long to show whole
     screen_set_cursor(0, 39);
-    frame();
+    update();
     EXPECT_EQ(renderer.view.left, 10);
     screen_set_cursor(0, 16);
-    frame();
+    update();
     EXPECT_EQ(renderer.view.left, 10);  // the cursor was in view: nothing moves
     screen_set_cursor(0, 5);
-    frame();
+    update();
     EXPECT_EQ(renderer.view.left, 5);
     EXPECT_EQ(emulator_cursor(emulator).col, 0);
     expect_row(0, 0);
@@ -542,7 +542,7 @@ TEST_F(RendererTest, TinyAndHugeTerminalsWork) {
     start(25, 40, 1, 1, {}, 3, 3);
     put(0, 0, "xyz");
     screen_set_cursor(0, 1);
-    frame();
+    update();
     EXPECT_EQ(emulator_char(emulator, 0, 0), uint32_t{'y'});  // the cell at the cursor
     expect_blank_outside(1, 1);
     end();
@@ -552,7 +552,7 @@ TEST_F(RendererTest, TinyAndHugeTerminalsWork) {
     start(50, 80, 100, 300);
     put(49, 0, "bottom");
     screen_set_cursor(49, 6);
-    frame();
+    update();
     expect_row(49, 49);
     expect_blank_outside(50, 80);
 }
@@ -561,9 +561,9 @@ TEST_F(RendererTest, ResizeRepaintsEverythingAtTheNewSize) {
     start(25, 80, 25, 80, {}, 30, 100);
     for (int r = 0; r < 24; ++r) put(r, 0, "line " + std::to_string(r));
     screen_set_cursor(20, 0);
-    frame();
+    update();
     renderer_resize(renderer, 12, 60);
-    const std::string& bytes = frame();
+    const std::string& bytes = update();
     EXPECT_NE(bytes.find("\x1b[2J"), std::string::npos);
     for (int r = 0; r < 12; ++r) expect_row(r, r + 9);
     expect_blank_outside(12, 60);
@@ -577,11 +577,11 @@ TEST_F(RendererTest, WindowScrollUsesTheTerminalScrollRegion) {
     put(24, 0, "key row");
     screen_set_cursor(23, 0);
     screen_set_cursor_shape(CursorShape::hidden);
-    frame();
+    update();
     screen_scroll_up(0, 0, 23, 79, 0x07);
     screen_scroll_up(0, 0, 23, 79, 0x07);
     put(23, 0, "new");
-    const std::string& bytes = frame();
+    const std::string& bytes = update();
     EXPECT_EQ(bytes, "\x1b[1;24r\x1b[2S\x1b[r\x1b[24Hnew");
     EXPECT_EQ(renderer.pending_scroll.lines, 0);
     for (int r = 0; r < 25; ++r) expect_row(r, r);
@@ -591,9 +591,9 @@ TEST_F(RendererTest, WindowScrollOnTheLinuxConsoleUsesLineFeeds) {
     start(25, 80, 25, 80, {true, true});
     for (int r = 0; r < 24; ++r) put(r, 0, "line " + std::to_string(r));
     screen_set_cursor_shape(CursorShape::hidden);
-    frame();
+    update();
     screen_scroll_up(0, 0, 23, 79, 0x07);
-    EXPECT_EQ(frame(), "\x1b[1;24r\x1b[24H\n\x1b[r");
+    EXPECT_EQ(update(), "\x1b[1;24r\x1b[24H\n\x1b[r");
     for (int r = 0; r < 25; ++r) expect_row(r, r);
 }
 
@@ -603,9 +603,9 @@ TEST_F(RendererTest, ScrollOnAShorterTerminalScrollsTheVisibleWindowRows) {
     put(24, 0, "1       2");
     screen_set_cursor(23, 0);
     screen_set_cursor_shape(CursorShape::hidden);
-    frame();
+    update();
     screen_scroll_up(0, 0, 23, 79, 0x07);
-    const std::string& bytes = frame();
+    const std::string& bytes = update();
     EXPECT_EQ(bytes.rfind("\x1b[1;23r", 0), 0u) << bytes;
     for (int r = 0; r < 23; ++r) expect_row(r, r + 1);
     expect_row(23, 24);
@@ -618,23 +618,23 @@ TEST_F(RendererTest, ARowRestoredAfterAScrollIsDrawnAgain) {
     put(0, 0, "first");
     put(1, 0, "second");
     screen_set_cursor_shape(CursorShape::hidden);
-    frame();
+    update();
     screen_scroll_up(0, 0, 23, 79, 0x07);
     put(0, 0, "first ");
-    frame();
+    update();
     for (int r = 0; r < 25; ++r) expect_row(r, r);
     // Nothing changed since: nothing to send.
-    EXPECT_EQ(frame(), "");
+    EXPECT_EQ(update(), "");
 }
 
 TEST_F(RendererTest, MixedScrollsAreDrawnByComparingCells) {
     start(25, 80, 25, 80);
     for (int r = 0; r < 24; ++r) put(r, 0, "line " + std::to_string(r));
     screen_set_cursor_shape(CursorShape::hidden);
-    frame();
+    update();
     screen_scroll_up(0, 0, 23, 79, 0x07);
     screen_scroll_up(2, 0, 10, 30, 0x07);
-    EXPECT_FALSE(std::regex_search(frame(), std::regex("\x1b\\[[0-9]+;[0-9]+r")));
+    EXPECT_FALSE(std::regex_search(update(), std::regex("\x1b\\[[0-9]+;[0-9]+r")));
     for (int r = 0; r < 25; ++r) expect_row(r, r);
 }
 
@@ -660,10 +660,10 @@ TEST_P(CursorShapeTest, ShapeAndVisibilityFollowTheScreen) {
     start(25, 80, 25, 80, {true, c.linux_console});
     screen_set_cursor(5, 7);
     screen_set_cursor_shape(CursorShape::hidden);
-    frame();
+    update();
     EXPECT_FALSE(emulator.cursor_visible);
     screen_set_cursor_shape(c.shape);
-    const std::string& bytes = frame();
+    const std::string& bytes = update();
     EXPECT_NE(bytes.find(c.sequence), std::string::npos) << bytes;
     if (c.linux_console) {
         EXPECT_EQ(bytes.find(" q"), std::string::npos);
@@ -696,20 +696,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RendererTest, NormalShapeKeepsTheShapeFoundUntilAnotherWasSet) {
     start(25, 80, 25, 80);
     screen_set_cursor_shape(CursorShape::normal);
-    EXPECT_EQ(frame().find(" q"), std::string::npos);
+    EXPECT_EQ(update().find(" q"), std::string::npos);
     screen_set_cursor_shape(CursorShape::block);
-    frame();
+    update();
     screen_set_cursor_shape(CursorShape::normal);
-    EXPECT_EQ(frame(), "\x1b[0 q");
+    EXPECT_EQ(update(), "\x1b[0 q");
 }
 
 TEST_F(RendererTest, HidingTheCursorComesBeforeTheDrawing) {
     start(25, 80, 25, 80);
     screen_set_cursor_shape(CursorShape::underline);
-    frame();
+    update();
     put(0, 0, "x");
     screen_set_cursor_shape(CursorShape::hidden);
-    EXPECT_EQ(frame(), "\x1b[?25lx");
+    EXPECT_EQ(update(), "\x1b[?25lx");
 }
 
 // --- The end ------------------------------------------------------------------
@@ -719,7 +719,7 @@ TEST_F(RendererTest, EndGivesTheTerminalBackWithTheCursorBelowTheResults) {
     put(7, 0, "Input q to exit or a to start again: q", 0x1F);
     screen_set_cursor(8, 0);
     screen_set_cursor_shape(CursorShape::underline);
-    frame();
+    update();
     std::string bytes = end();
     EXPECT_EQ(bytes, "\x1b[0m\x1b[r\x1b[9H\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1l\x1b>");
     EXPECT_TRUE(emulator.cursor_visible);
@@ -733,7 +733,7 @@ TEST_F(RendererTest, EndGivesTheTerminalBackWithTheCursorBelowTheResults) {
 TEST_F(RendererTest, EndOnTheLinuxConsoleResetsItsCursorSize) {
     start(25, 80, 25, 80, {true, true});
     screen_set_cursor_shape(CursorShape::block);
-    frame();
+    update();
     EXPECT_EQ(end(), "\x1b[r\x1b[H\x1b[?0c\x1b[?25h\x1b[?7h");
 }
 
@@ -742,21 +742,21 @@ TEST_F(RendererTest, EndSendsNothingWhenTheTerminalWasNeverTakenOver) {
     EXPECT_EQ(end(), "");
 }
 
-TEST_F(RendererTest, ABrokenOffFrameIsCancelledAndRepainted) {
+TEST_F(RendererTest, ABrokenOffUpdateIsCancelledAndRepainted) {
     start(25, 80, 25, 80);
     put(0, 0, "hello");
-    frame();
+    update();
     emulator_feed(emulator, "\x1b[3");  // the write stopped inside a sequence
     renderer_invalidate(renderer);
     renderer.cut_short = true;
-    const std::string& bytes = frame();
+    const std::string& bytes = update();
     EXPECT_EQ(bytes[0], '\x18');
     expect_row(0, 0);
 }
 
-// --- Many random frames --------------------------------------------------------
+// --- Many random updates -------------------------------------------------------
 
-// Whatever happens to the screen between frames, the terminal shows the
+// Whatever happens to the screen between updates, the terminal shows the
 // renderer's view of it: the cursor's rows, nothing outside.
 TEST_F(RendererTest, RandomChangesAlwaysEndInTheScreensView) {
     std::mt19937 random(1234);
@@ -803,7 +803,7 @@ TEST_F(RendererTest, RandomChangesAlwaysEndInTheScreensView) {
                         break;
                 }
             }
-            frame();
+            update();
             const TerminalView& view = renderer.view;
             ASSERT_EQ(view.rows, std::min(rows, screen_rows));
             for (int t = 0; t < view.rows; ++t) {

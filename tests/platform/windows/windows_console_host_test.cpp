@@ -149,7 +149,7 @@ TEST_F(WindowsConsoleHost, ThePauseDiscardsKeys) {
     EXPECT_FALSE(host_key_waiting());
 }
 
-// A resize among the keys the pause drops is still noted: the next frame
+// A resize among the keys the pause drops is still noted: the next update
 // draws the whole window again, over what the resize left in its cells.
 TEST_F(WindowsConsoleHost, ThePauseKeepsResizes) {
     HANDLE screen = windows_console.screen;
