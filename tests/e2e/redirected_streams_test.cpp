@@ -399,17 +399,19 @@ TEST(RedirectedStreams, InputThatCannotBeRead) {
     close(null);
 }
 
-bool read_until(int fd, std::string& got, std::string_view text) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(run_timeout_ms);
+// Reads from fd until what was read holds text (or the time is up).
+bool read_until(int fd, std::string& got, std::string_view text, int timeout_ms = run_timeout_ms) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     char buffer[4096];
     while (got.find(text) == std::string::npos) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                         deadline - std::chrono::steady_clock::now())
                         .count();
+        if (left <= 0) return false;
         pollfd p{fd, POLLIN, 0};
-        if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0) return false;
+        if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
         ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n == 0) return false;
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) return false;
         if (n > 0) got.append(buffer, static_cast<size_t>(n));
     }
     return true;
@@ -552,24 +554,6 @@ TEST(RedirectedStreams, SignalPipeUnderADescriptorLimit) {
     }
 }
 
-// Reads the child's output until it holds text (or the time is up).
-bool read_until(Child& child, std::string& out, std::string_view text, int timeout_ms) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    char buffer[4096];
-    while (out.find(text) == std::string::npos) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        deadline - std::chrono::steady_clock::now())
-                        .count();
-        if (left <= 0) return false;
-        pollfd fd{child.out, POLLIN, 0};
-        if (poll(&fd, 1, static_cast<int>(left)) <= 0) continue;
-        ssize_t r = read(child.out, buffer, sizeof buffer);
-        if (r == 0 || (r < 0 && errno != EAGAIN && errno != EINTR)) return false;
-        if (r > 0) out.append(buffer, static_cast<size_t>(r));
-    }
-    return true;
-}
-
 // A reader that leaves in the middle of the dialogue, whenever the next
 // write comes: the program ends by SIGPIPE (quietly with status 1 where it
 // is ignored), in the dialogue or on its way out.
@@ -600,7 +584,7 @@ TEST(RedirectedStreams, ReaderThatLeavesMidDialogue) {
         std::string out;
         bool typed = write(child.in, c.before.data(), c.before.size()) ==
                      static_cast<ssize_t>(c.before.size());
-        bool read = read_until(child, out, c.read_to, run_timeout_ms);
+        bool read = read_until(child.out, out, c.read_to);
         close(child.out);
         child.out = -1;
         typed = typed && write(child.in, c.after.data(), c.after.size()) ==
