@@ -1,0 +1,172 @@
+# shellcheck shell=sh
+# Sourced by scripts/test-reader: what the screen shows, and the spoken log
+# held against it.
+#
+#   reader_screen_lines ENTRIES <BYTES  the program's redirected dialogue as
+#       lines "prompt<TAB>TEXT" (the entry typed after it taken off) or
+#       "line<TAB>TEXT", blank rows left out, blanks run together
+#   reader_next_prompt N SCREEN  the prompt that follows the Nth entry
+#   reader_heard FROM TO         the log's phrases from byte FROM to TO,
+#       blanks run together, one a line
+#   reader_checks MODE SCREEN ENTRIES  the checks, from $reader_log and the
+#       offsets $heard_start and $heard_end of the run just ended
+#
+# reader_log and reader_dir come from reader.sh, report_failed from
+# report.sh, heard_start and heard_end from the run:
+# shellcheck disable=SC2154
+
+reader_screen_lines() {
+    awk -v entries="$1" '
+        BEGIN { count = split(entries, entry, " "); next_entry = 1 }
+        {
+            gsub(/ +/, " ")
+            sub(/ $/, "")
+            if ($0 == "") next
+            tail = ": " entry[next_entry]
+            if (next_entry <= count && substr($0, length($0) - length(tail) + 1) == tail) {
+                print "prompt\t" substr($0, 1, length($0) - length(tail) + 1)
+                next_entry++
+            } else {
+                print "line\t" $0
+            }
+        }'
+}
+
+reader_next_prompt() {
+    awk -F '\t' -v n="$1" '$1 == "prompt" && ++seen == n + 1 { print $2; exit }' "$2"
+}
+
+reader_heard() {
+    tail -c +"$(($1 + 1))" "$reader_log" | head -c "$(($2 - $1))" |
+        sed 's/  */ /g; s/^ //; s/ $//' | grep -v '^$' || true
+}
+
+# The phrases that are not the reader's echo of a key typed: the characters
+# of the entries, and Return.
+reader_said() {
+    awk -v typed="$1" '
+        $0 == "return" { next }
+        length($0) == 1 && index(typed, $0) > 0 { next }
+        { print }'
+}
+
+# reader_compare SCREEN HEARD: one line for each fault found, nothing when
+# the phrases heard are the screen's lines, in order, each once. The heard
+# text is cut into the screen's lines where they occur (the longer first);
+# the order is that of the longest common subsequence of both lists, so one
+# line missing or out of place is named alone.
+reader_compare() {
+    awk -F '\t' '
+        NR == FNR { want[++lines] = $2; shown[$2]++; next }
+        { heard = heard (heard == "" ? "" : " ") $0 }
+        END {
+            for (line in shown) texts[++distinct] = line
+            for (i = 1; i <= distinct; i++)
+                for (j = i + 1; j <= distinct; j++)
+                    if (length(texts[j]) > length(texts[i])) {
+                        t = texts[i]; texts[i] = texts[j]; texts[j] = t
+                    }
+            for (i = 1; i <= distinct; i++) {
+                line = texts[i]
+                from = 1
+                while ((at = index(substr(heard, from), line)) > 0) {
+                    at += from - 1
+                    end = at + length(line) - 1
+                    free = 1
+                    for (c = at; c <= end; c++) if (c in taken) { free = 0; break }
+                    if (free) {
+                        for (c = at; c <= end; c++) taken[c] = 1
+                        found[at] = line
+                        times[line]++
+                    }
+                    from = at + 1
+                }
+            }
+            units = 0
+            for (c = 1; c <= length(heard); c++) if (c in found) unit[++units] = found[c]
+
+            first = "Input your wis:"
+            if (!(1 in found) || found[1] != first)
+                print "begins: the first phrase is not \"" first "\" but \"" substr(heard, 1, 40) "\""
+            for (line in shown) {
+                if (times[line] < shown[line])
+                    print "heard: \"" line "\" heard " times[line] + 0 " times, shown " shown[line]
+                if (times[line] > shown[line])
+                    print "once: \"" line "\" heard " times[line] " times, shown " shown[line]
+            }
+
+            for (i = 0; i <= lines; i++) best[i, 0] = 0
+            for (j = 0; j <= units; j++) best[0, j] = 0
+            for (i = 1; i <= lines; i++)
+                for (j = 1; j <= units; j++)
+                    if (want[i] == unit[j]) best[i, j] = best[i - 1, j - 1] + 1
+                    else best[i, j] = best[i - 1, j] > best[i, j - 1] ? best[i - 1, j] : best[i, j - 1]
+            i = lines; j = units
+            while (i > 0 && j > 0) {
+                if (want[i] == unit[j]) { kept[j] = 1; i--; j-- }
+                else if (best[i - 1, j] >= best[i, j - 1]) i--
+                else j--
+            }
+            for (j = 1; j <= units; j++)
+                if (!(j in kept) && times[unit[j]] <= shown[unit[j]])
+                    print "order: \"" unit[j] "\" heard out of place (phrase " j " of the " units " heard)"
+
+            rest = ""
+            for (c = 1; c <= length(heard); c++) rest = rest ((c in taken) ? "|" : substr(heard, c, 1))
+            gsub(/ *\|+ */, "|", rest)
+            gsub(/^\|+|\|+$/, "", rest)
+            gsub(/\|+/, "\" \"", rest)
+            if (rest != "") print "else: \"" rest "\""
+        }' "$1" "$2"
+}
+
+reader_faults_of() {
+    grep "^$1: " "$2" | sed "s/^$1: //"
+}
+
+reader_no_faults() {
+    faults=$(reader_faults_of "$1" "$2")
+    [ -z "$faults" ] || {
+        echo "$faults"
+        return 1
+    }
+}
+
+# Escape sequences and stray characters: an escape character, a CSI
+# parameter list, the word "escape", a lone character no key typed.
+reader_no_noise() {
+    if grep -n -e "$(printf '\033')" -e '\[[0-9;?]' -e '[Ee]scape' "$1"; then
+        return 1
+    fi
+    reader_said "$2" <"$1" | awk 'length($0) == 1 { print NR ": " $0; bad = 1 } END { exit bad }'
+}
+
+reader_checks() {
+    screen=$2
+    typed=$(printf '%s' "$3" | tr -d ' ')
+    reader_heard "$heard_start" "$heard_end" >"$reader_dir/heard"
+    reader_said "$typed" <"$reader_dir/heard" >"$reader_dir/said"
+    reader_compare "$screen" "$reader_dir/said" >"$reader_dir/faults"
+    failed_before=$report_failed
+    check "$1: the first thing heard is \"Input your wis:\"" \
+        reader_no_faults begins "$reader_dir/faults"
+    check "$1: every line of the screen heard" reader_no_faults heard "$reader_dir/faults"
+    check "$1: heard in screen order" reader_no_faults order "$reader_dir/faults"
+    check "$1: nothing heard twice" reader_no_faults once "$reader_dir/faults"
+    check "$1: nothing heard but the screen's lines and the keys typed" \
+        reader_no_faults else "$reader_dir/faults"
+    check "$1: nothing of the key row or of escape sequences heard" \
+        reader_no_noise "$reader_dir/heard" "$typed"
+    [ "$report_failed" -eq "$failed_before" ] && return 0
+    echo "  The screen (its lines, the entries left out):"
+    cut -f 2 "$screen" | sed 's/^/    /'
+    echo "  Heard from the start of the program (a phrase a line):"
+    sed 's/^/    /' "$reader_dir/heard"
+    echo "  Heard after the last entry:"
+    reader_heard "$heard_end" "$(reader_size)" | sed 's/^/    /'
+    echo "  The keys sent after the start:"
+    sed 's/^/    /' "$reader_dir/keys"
+    if grep -q "lack of cause" "$reader_dir/orca-debug" 2>/dev/null; then
+        echo "  Orca's debug log ($reader_dir/orca-debug): $(grep -c 'Not speaking inserted string due to lack of cause' "$reader_dir/orca-debug") insertions not spoken \"due to lack of cause\""
+    fi
+}
