@@ -3,8 +3,8 @@
 # held against it.
 #
 #   reader_screen_lines ENTRIES <BYTES  the program's redirected dialogue as
-#       lines "prompt<TAB>TEXT" (the entry typed after it taken off) or
-#       "line<TAB>TEXT", blank rows left out, blanks run together
+#       lines "prompt<TAB>TEXT<TAB>ENTRY" (the entry typed after it taken
+#       off) or "line<TAB>TEXT", blank rows left out, blanks run together
 #   reader_next_prompt N SCREEN  the prompt that follows the Nth entry
 #   reader_heard FROM TO         the log's phrases from byte FROM to TO,
 #       blanks run together, one a line
@@ -24,7 +24,7 @@ reader_screen_lines() {
             if ($0 == "") next
             tail = ": " entry[next_entry]
             if (next_entry <= count && substr($0, length($0) - length(tail) + 1) == tail) {
-                print "prompt\t" substr($0, 1, length($0) - length(tail) + 1)
+                print "prompt\t" substr($0, 1, length($0) - length(tail) + 1) "\t" entry[next_entry]
                 next_entry++
             } else {
                 print "line\t" $0
@@ -50,16 +50,33 @@ reader_said() {
         { print }'
 }
 
-# reader_compare SCREEN HEARD: one line for each fault found, nothing when
-# the phrases heard are the screen's lines, in order, each once. The heard
-# text is cut into the screen's lines where they occur (the longer first);
-# the order is that of the longest common subsequence of both lists, so one
-# line missing or out of place is named alone.
+# reader_compare SCREEN HEARD [OPENING]: one line for each fault found,
+# nothing when the phrases heard are the screen's lines, in order, each
+# once. The heard text is cut into the screen's lines where they occur (the
+# longer first); the order is that of the longest common subsequence of both
+# lists, so one line missing or out of place is named alone. A prompt's line
+# read again with its entry after Return is a line read twice. With OPENING
+# set, what is heard before the first of the screen's lines is the page's
+# own (its title, landmarks, the focused field) and not held against it.
 reader_compare() {
-    awk -F '\t' '
-        NR == FNR { want[++lines] = $2; shown[$2]++; next }
+    awk -F '\t' -v opening="${3:-}" '
+        NR == FNR {
+            want[++lines] = $2
+            shown[$2]++
+            if ($1 == "prompt") entered[$2 " " $3] = 1
+            next
+        }
         { heard = heard (heard == "" ? "" : " ") $0 }
         END {
+            for (line in entered) {
+                from = 1
+                while ((at = index(substr(heard, from), line)) > 0) {
+                    at += from - 1
+                    for (c = at; c < at + length(line); c++) taken[c] = 1
+                    print "once: \"" line "\" read again with its entry"
+                    from = at + length(line)
+                }
+            }
             for (line in shown) texts[++distinct] = line
             for (i = 1; i <= distinct; i++)
                 for (j = i + 1; j <= distinct; j++)
@@ -83,11 +100,20 @@ reader_compare() {
                 }
             }
             units = 0
-            for (c = 1; c <= length(heard); c++) if (c in found) unit[++units] = found[c]
+            start = 0
+            for (c = 1; c <= length(heard); c++)
+                if (c in found) {
+                    unit[++units] = found[c]
+                    if (!start) start = c
+                }
+            if (opening && start > 1) {
+                for (c = 1; c < start; c++) taken[c] = 1
+                shift_by = start - 1
+            }
 
             first = "Input your wis:"
-            if (!(1 in found) || found[1] != first)
-                print "begins: the first phrase is not \"" first "\" but \"" substr(heard, 1, 40) "\""
+            if (!((shift_by + 1) in found) || found[shift_by + 1] != first)
+                print "begins: the first phrase is not \"" first "\" but \"" substr(heard, shift_by + 1, 40) "\""
             for (line in shown) {
                 if (times[line] < shown[line])
                     print "heard: \"" line "\" heard " times[line] + 0 " times, shown " shown[line]
@@ -146,7 +172,10 @@ reader_checks() {
     typed=$(printf '%s' "$3" | tr -d ' ')
     reader_heard "$heard_start" "$heard_end" >"$reader_dir/heard"
     reader_said "$typed" <"$reader_dir/heard" >"$reader_dir/said"
-    reader_compare "$screen" "$reader_dir/said" >"$reader_dir/faults"
+    # The page's own words as it opens come before the program's.
+    opening=""
+    [ "$1" != page ] || opening=1
+    reader_compare "$screen" "$reader_dir/said" "$opening" >"$reader_dir/faults"
     failed_before=$report_failed
     check "$1: the first thing heard is \"Input your wis:\"" \
         reader_no_faults begins "$reader_dir/faults"

@@ -125,6 +125,10 @@ reader_start() {
         GNOME_ACCESSIBILITY=1 NO_AT_BRIDGE=0 LANG=C.UTF-8
     unset SESSION_MANAGER
 
+    if reader_display_up; then
+        echo "$DISPLAY is taken: another X server answers there" >&2
+        return 1
+    fi
     reader_spawn xvfb Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp
     reader_poll 20 reader_display_up || {
         echo "Xvfb did not start on $DISPLAY" >&2
