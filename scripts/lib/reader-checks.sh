@@ -62,13 +62,18 @@ reader_compare() {
     awk -F '\t' -v opening="${3:-}" '
         NR == FNR {
             want[++lines] = $2
+            if (!($2 in shown)) texts[++distinct] = $2
             shown[$2]++
-            if ($1 == "prompt") entered[$2 " " $3] = 1
+            if ($1 == "prompt" && !(($2 " " $3) in is_entered)) {
+                is_entered[$2 " " $3] = 1
+                entered[++entries] = $2 " " $3
+            }
             next
         }
         { heard = heard (heard == "" ? "" : " ") $0 }
         END {
-            for (line in entered) {
+            for (k = 1; k <= entries; k++) {
+                line = entered[k]
                 from = 1
                 while ((at = index(substr(heard, from), line)) > 0) {
                     at += from - 1
@@ -77,14 +82,14 @@ reader_compare() {
                     from = at + length(line)
                 }
             }
-            for (line in shown) texts[++distinct] = line
+            for (i = 1; i <= distinct; i++) longest[i] = texts[i]
             for (i = 1; i <= distinct; i++)
                 for (j = i + 1; j <= distinct; j++)
-                    if (length(texts[j]) > length(texts[i])) {
-                        t = texts[i]; texts[i] = texts[j]; texts[j] = t
+                    if (length(longest[j]) > length(longest[i])) {
+                        t = longest[i]; longest[i] = longest[j]; longest[j] = t
                     }
             for (i = 1; i <= distinct; i++) {
-                line = texts[i]
+                line = longest[i]
                 from = 1
                 while ((at = index(substr(heard, from), line)) > 0) {
                     at += from - 1
@@ -114,7 +119,8 @@ reader_compare() {
             first = "Input your wis:"
             if (!((shift_by + 1) in found) || found[shift_by + 1] != first)
                 print "begins: the first phrase is not \"" first "\" but \"" substr(heard, shift_by + 1, 40) "\""
-            for (line in shown) {
+            for (i = 1; i <= distinct; i++) {
+                line = texts[i]
                 if (times[line] < shown[line])
                     print "heard: \"" line "\" heard " times[line] + 0 " times, shown " shown[line]
                 if (times[line] > shown[line])
@@ -130,7 +136,7 @@ reader_compare() {
             i = lines; j = units
             while (i > 0 && j > 0) {
                 if (want[i] == unit[j]) { kept[j] = 1; i--; j-- }
-                else if (best[i - 1, j] >= best[i, j - 1]) i--
+                else if (best[i - 1, j] > best[i, j - 1]) i--
                 else j--
             }
             for (j = 1; j <= units; j++)

@@ -7,6 +7,7 @@
 #   reader_start DIR DISPLAY   the desktop, speech and the bus; no Orca yet
 #   reader_orca                Orca, once the window to read has the focus
 #   reader_spawn NAME CMD...   a process of the run, ended by reader_stop
+#   reader_focus CLASS         the focus to that window once it shows
 #   reader_stop                ends every process of the run by its pid
 #   reader_type TEXT           TEXT typed, a key press a character
 #   reader_key KEY...          xdotool's key names (Return, ctrl+l)
@@ -106,6 +107,20 @@ reader_key() {
 
 reader_display_up() {
     xdpyinfo >/dev/null 2>&1
+}
+
+reader_window_up() {
+    reader_window=$(xdotool search --onlyvisible --class "$1" 2>/dev/null | head -n 1)
+    [ -n "$reader_window" ]
+}
+
+# reader_focus CLASS: the window of that class, once shown, has the focus.
+reader_focus() {
+    reader_poll 30 reader_window_up "$1" || {
+        echo "no window of $1 appeared" >&2
+        return 1
+    }
+    xdotool windowfocus --sync "$reader_window"
 }
 
 reader_socket_up() {
