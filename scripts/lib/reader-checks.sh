@@ -8,8 +8,10 @@
 #   reader_next_prompt N SCREEN  the prompt that follows the Nth entry
 #   reader_heard FROM TO         the log's phrases from byte FROM to TO,
 #       blanks run together, one a line
+#   reader_judge SCREEN HEARD TYPED [OPENING]  the faults of those phrases
 #   reader_checks MODE SCREEN ENTRIES  the checks, from $reader_log and the
 #       offsets $heard_start and $heard_end of the run just ended
+#   reader_known_logs DIR  the checks on known logs, each with its faults
 #
 # reader_log and reader_dir come from reader.sh, report_failed from
 # report.sh, heard_start and heard_end from the run:
@@ -37,8 +39,12 @@ reader_next_prompt() {
 }
 
 reader_heard() {
-    tail -c +"$(($1 + 1))" "$reader_log" | head -c "$(($2 - $1))" |
-        sed 's/  */ /g; s/^ //; s/ $//' | grep -v '^$' || true
+    tail -c +"$(($1 + 1))" "$reader_log" | head -c "$(($2 - $1))" | reader_phrases
+}
+
+# Blanks run together, empty phrases dropped.
+reader_phrases() {
+    sed 's/  */ /g; s/^ //; s/ $//' | grep -v '^$' || true
 }
 
 # The phrases that are not the reader's echo of a key typed: the characters
@@ -152,6 +158,32 @@ reader_compare() {
         }' "$1" "$2"
 }
 
+# reader_known_logs DIR: the checks themselves on the logs of DIR/cases,
+# each with the kinds of fault it must give, no Orca needed.
+reader_known_logs() {
+    known=$(mktemp -d)
+    reader_screen_lines "99999 25 0 q" <"$1/screen.txt" >"$known/screen"
+    grep -v '^#' "$1/cases" >"$known/cases"
+    while read -r name opening kinds; do
+        [ "$opening" != - ] || opening=""
+        reader_phrases <"$1/$name.heard" >"$known/heard"
+        check "the checks on $name.heard${opening:+ (the page)} find: $kinds" \
+            reader_kinds_are "$kinds" "$known/screen" "$known/heard" "$opening"
+    done <"$known/cases"
+    rm -rf "$known"
+}
+
+# reader_kinds_are KINDS SCREEN HEARD OPENING: the kinds of fault found are
+# KINDS (sorted, comma-separated; - for none).
+reader_kinds_are() {
+    reader_judge "$2" "$3" 99999250 "$4" >"$3.faults"
+    found=$(cut -d: -f1 "$3.faults" | sort -u | tr '\n' ',' | sed 's/,$//')
+    [ "${found:--}" = "$1" ] && return 0
+    echo "found: ${found:--}"
+    cat "$3.faults"
+    return 1
+}
+
 reader_faults_of() {
     grep "^$1: " "$2" | sed "s/^$1: //"
 }
@@ -164,24 +196,31 @@ reader_no_faults() {
     }
 }
 
-# Escape sequences and stray characters: an escape character, a CSI
-# parameter list, the word "escape", a lone character no key typed.
-reader_no_noise() {
-    if grep -n -e "$(printf '\033')" -e '\[[0-9;?]' -e '[Ee]scape' "$1"; then
-        return 1
-    fi
-    reader_said "$2" <"$1" | awk 'length($0) == 1 { print NR ": " $0; bad = 1 } END { exit bad }'
+# reader_noise HEARD TYPED: escape sequences and stray characters, a fault
+# line each: an escape character, a CSI parameter list, the word "escape", a
+# lone character no key typed.
+reader_noise() {
+    grep -e "$(printf '\033')" -e '\[[0-9;?]' -e '[Ee]scape' "$1" | sed 's/^/noise: /'
+    reader_said "$2" <"$1" | awk 'length($0) == 1 { print "noise: " $0 }'
+}
+
+# reader_judge SCREEN HEARD TYPED [OPENING]: every fault of the phrases
+# HEARD (blanks run together), a line each, its kind first.
+reader_judge() {
+    reader_said "$3" <"$2" >"$2.said"
+    reader_compare "$1" "$2.said" "${4:-}"
+    reader_noise "$2" "$3"
+    rm -f "$2.said"
 }
 
 reader_checks() {
     screen=$2
     typed=$(printf '%s' "$3" | tr -d ' ')
     reader_heard "$heard_start" "$heard_end" >"$reader_dir/heard"
-    reader_said "$typed" <"$reader_dir/heard" >"$reader_dir/said"
     # The page's own words as it opens come before the program's.
     opening=""
     [ "$1" != page ] || opening=1
-    reader_compare "$screen" "$reader_dir/said" "$opening" >"$reader_dir/faults"
+    reader_judge "$screen" "$reader_dir/heard" "$typed" "$opening" >"$reader_dir/faults"
     failed_before=$report_failed
     check "$1: the first thing heard is \"Input your wis:\"" \
         reader_no_faults begins "$reader_dir/faults"
@@ -191,7 +230,7 @@ reader_checks() {
     check "$1: nothing heard but the screen's lines and the keys typed" \
         reader_no_faults else "$reader_dir/faults"
     check "$1: nothing of the key row or of escape sequences heard" \
-        reader_no_noise "$reader_dir/heard" "$typed"
+        reader_no_faults noise "$reader_dir/faults"
     [ "$report_failed" -eq "$failed_before" ] && return 0
     echo "  The screen (its lines, the entries left out):"
     cut -f 2 "$screen" | sed 's/^/    /'
