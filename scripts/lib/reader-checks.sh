@@ -238,7 +238,7 @@ reader_checks() {
     sed 's/^/    /' "$reader_dir/heard"
     echo "  Heard after the last entry:"
     reader_heard "$heard_end" "$(reader_size)" | sed 's/^/    /'
-    echo "  The keys sent after the start:"
+    echo "  The keys sent:"
     sed 's/^/    /' "$reader_dir/keys"
     if grep -q "lack of cause" "$reader_dir/orca-debug" 2>/dev/null; then
         echo "  Orca's debug log ($reader_dir/orca-debug): $(grep -c 'Not speaking inserted string due to lack of cause' "$reader_dir/orca-debug") insertions not spoken \"due to lack of cause\""
