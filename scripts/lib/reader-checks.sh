@@ -133,17 +133,19 @@ reader_compare() {
                     print "once: \"" line "\" heard " times[line] " times, shown " shown[line]
             }
 
-            for (i = 0; i <= lines; i++) best[i, 0] = 0
-            for (j = 0; j <= units; j++) best[0, j] = 0
-            for (i = 1; i <= lines; i++)
-                for (j = 1; j <= units; j++)
-                    if (want[i] == unit[j]) best[i, j] = best[i - 1, j - 1] + 1
-                    else best[i, j] = best[i - 1, j] > best[i, j - 1] ? best[i - 1, j] : best[i, j - 1]
-            i = lines; j = units
-            while (i > 0 && j > 0) {
-                if (want[i] == unit[j]) { kept[j] = 1; i--; j-- }
-                else if (best[i - 1, j] > best[i, j - 1]) i--
-                else j--
+            # best[i, j]: the longest common subsequence of the lines shown
+            # lines from i on and the heard ones from j on; walked from the
+            # start, so that of equal ones that keeping the first heard wins.
+            for (i = lines + 1; i >= 1; i--)
+                for (j = units + 1; j >= 1; j--)
+                    if (i > lines || j > units) best[i, j] = 0
+                    else if (want[i] == unit[j]) best[i, j] = best[i + 1, j + 1] + 1
+                    else best[i, j] = best[i + 1, j] > best[i, j + 1] ? best[i + 1, j] : best[i, j + 1]
+            i = 1; j = 1
+            while (i <= lines && j <= units) {
+                if (want[i] == unit[j]) { kept[j] = 1; i++; j++ }
+                else if (best[i + 1, j] >= best[i, j + 1]) i++
+                else j++
             }
             for (j = 1; j <= units; j++)
                 if (!(j in kept) && times[unit[j]] <= shown[unit[j]])
