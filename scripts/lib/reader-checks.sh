@@ -9,12 +9,12 @@
 #   reader_heard FROM TO         the log's phrases from byte FROM to TO,
 #       blanks run together, one a line
 #   reader_judge SCREEN HEARD TYPED [OPENING]  the faults of those phrases
-#   reader_checks MODE SCREEN ENTRIES  the checks, from $reader_log and the
-#       offsets $heard_start and $heard_end of the run just ended
+#   reader_checks MODE SCREEN ENTRIES FROM TO  the checks on $reader_log
+#       from byte FROM (the program's start) to TO (before the last entry)
 #   reader_known_logs DIR  the checks on known logs, each with its faults
 #
 # reader_log and reader_dir come from reader.sh, report_failed from
-# report.sh, heard_start and heard_end from the run:
+# report.sh:
 # shellcheck disable=SC2154
 
 reader_screen_lines() {
@@ -218,6 +218,8 @@ reader_judge() {
 reader_checks() {
     screen=$2
     typed=$(printf '%s' "$3" | tr -d ' ')
+    heard_start=$4
+    heard_end=$5
     reader_heard "$heard_start" "$heard_end" >"$reader_dir/heard"
     # The page's own words as it opens come before the program's.
     opening=""

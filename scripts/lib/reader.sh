@@ -14,6 +14,7 @@
 #   reader_wait_for TEXT SECS  until the log, past the mark, holds TEXT
 #   reader_settle SECS         until the log stops growing (at most SECS)
 #   reader_mark                the log's length now: where a step begins
+#   reader_marked              where the last mark was
 #
 # Every key sent is also written to $reader_dir/keys, for the failure report.
 
@@ -61,6 +62,10 @@ reader_size() {
 
 reader_mark() {
     reader_since=$(reader_size)
+}
+
+reader_marked() {
+    echo "$reader_since"
 }
 
 # What was spoken since the mark, a phrase a line.

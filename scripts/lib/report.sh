@@ -4,6 +4,7 @@
 #   pass NAME                one line for a check that held
 #   fail NAME                one line for one that did not; counted
 #   check NAME COMMAND...    runs it: pass, or fail with its output indented
+#   report_any_failed        true once a check has failed
 #   summary WHAT [DETAIL]    "WHAT: N passed, M failed" (and the failures);
 #                            non-zero when any failed
 report_passed=0
@@ -33,6 +34,10 @@ check() {
         sed 's/^/          /' "$report_output"
     fi
     rm -f "$report_output"
+}
+
+report_any_failed() {
+    [ "$report_failed" -gt 0 ]
 }
 
 summary() {
