@@ -1,8 +1,8 @@
 // The page with the network absent: the site's files, cached at install and
 // served from the cache. The install takes what the page has fetched already
-// from the browser's cache, where its bytes are this build's. A new build is a new worker with a cache of its
-// own; it waits until the page asks it to take over (web/offline.js), then
-// removes the caches of the builds before it.
+// from the browser's cache, where its bytes are this build's. A new build is
+// a new worker with a cache of its own; it waits until the page asks it to
+// take over (web/offline.js), then removes the caches of the builds before it.
 'use strict';
 
 // The build puts VERSION and FILES here (web/stamp_worker.py).

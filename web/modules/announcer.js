@@ -1,9 +1,9 @@
 // What a screen reader is told: each new line (prompts, results, reports),
 // not every key, nor the rows of an entry again once it is done (the reader
-// spoke its keys as they were typed), and the bell. Follows the updates and the waits of the
-// screen. The lines of one change (an update and the wait after it) go in
-// together as one paragraph, a line each in screen order, so that a reader
-// gets them as one addition in that order.
+// spoke its keys as they were typed), and the bell. Follows the updates and
+// the waits of the screen. The lines of one change (an update and the wait
+// after it) go in together as one paragraph, a line each in screen order, so
+// that a reader gets them as one addition in that order.
 import { rowText } from './screen.js';
 
 const screen = document.getElementById('screen');
