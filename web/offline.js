@@ -5,7 +5,29 @@
 // service workers, an origin that is not secure) the page runs as ever.
 'use strict';
 
+// Opened from disk (file://) most browsers run none of the page's modules, or
+// fetch neither the program nor its font. This script, a classic one, still
+// runs: when the page's own has not started once everything has loaded, it
+// says what to do instead.
 (() => {
+  if (window.location.protocol !== 'file:') return;
+  window.addEventListener('load', () => {
+    const screen = document.getElementById('screen');
+    if (window.vorlinePage && screen.dataset.state !== 'failed') return;
+    const failure = document.getElementById('failure');
+    failure.textContent = 'This page needs a web server: opened from disk, the browser does not load '
+      + 'its program. In the folder of the site, start one with python3 -m http.server (or, in '
+      + "vorline's source, scripts/serve-web) and open http://127.0.0.1:8000/. Or open vorline.html, "
+      + 'the page in one file, which runs from disk.';
+    for (const id of ['screen', 'keys', 'keyboard-help']) document.getElementById(id).style.display = 'none';
+    screen.dataset.state = 'failed';
+    document.documentElement.classList.add('fitted');
+    failure.hidden = false;
+  });
+})();
+
+(() => {
+  if (window.location.protocol === 'file:') return;
   const workers = navigator.serviceWorker;
   if (!workers) return;
   const screen = document.getElementById('screen');

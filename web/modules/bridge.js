@@ -216,8 +216,15 @@ function showFailure(text) {
 }
 
 // Streaming needs the server to call it application/wasm; not every static
-// host does. The index page's preload has the fetch under way already.
+// host does. The index page's preload has the fetch under way already. The
+// page in one file (vorline.html) carries the program in base64 instead: a
+// page opened from disk may fetch nothing.
 function compileProgram() {
+  const carried = document.getElementById('program');
+  if (carried) {
+    const bytes = Uint8Array.from(atob(carried.textContent), (c) => c.charCodeAt(0));
+    return WebAssembly.compile(bytes).then((m) => { compiledModule = m; return m; });
+  }
   const fetched = fetch('vorline.wasm').then((r) => {
     if (!r.ok) throw new Error(`vorline.wasm: ${r.status} ${r.statusText}`);
     return r;
