@@ -10,6 +10,7 @@ Run through bench/run-web.
 """
 import gzip
 import os
+import shutil
 import statistics
 import sys
 
@@ -31,7 +32,8 @@ def first_prompt(driver, base, cached):
     page.wait_idle()
     page.wait_until(lambda: driver.execute_script(
         "return window.vorlineTiming.firstPrompt !== null"), "the first frame")
-    if cached != driver.execute_script("return !!navigator.serviceWorker.controller"):
+    # Whether the worker served the page itself (it may take the page later).
+    if cached != driver.execute_script("return performance.getEntriesByType('navigation')[0].workerStart > 0"):
         raise AssertionError(f"the page {'was not' if cached else 'was'} served by the worker")
     return driver.execute_script("return window.vorlineTiming.firstPrompt")
 
@@ -47,18 +49,64 @@ LAYOUT_SHIFT = """
     }).observe({ type: 'layout-shift', buffered: true });"""
 
 
-def first_prompt_on_slow_4g(driver, site, servers):
-    """A first visit from a server that compresses."""
+def first_prompt_on_slow_4g(driver, site, servers, static=False):
+    """A first visit from a server that compresses, on a phone's CPU (four
+    times slower); static, the reference page instead."""
     driver.execute_cdp_cmd("Network.emulateNetworkConditions", SLOW_4G)
+    driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 4})
     try:
+        if static:
+            return static_first_frame(driver, site, servers), 0
         prompt = first_visit(driver, site, servers, compress=True)
         driver.execute_async_script("""
             const done = arguments[0];
             document.fonts.ready.then(() => requestAnimationFrame(() => requestAnimationFrame(done)));""")
         return prompt, driver.execute_script("return window.layoutShift")
     finally:
+        driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 1})
         driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
             "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+
+
+# The reference for the first visit: a static page of the same bytes. The
+# site's files with its index.html showing the first prompt as text, and the
+# scripts it would run fetched as data instead (preloads), in the same
+# order; its first frame after every file has come and the font is ready.
+STATIC_SCRIPTS = {
+    '<script src="offline.js" defer></script>': '<link rel="preload" href="offline.js" as="fetch" crossorigin>',
+    '<script src="vorline.js" defer></script>': '<link rel="preload" href="vorline.js" as="fetch" crossorigin>',
+    '<script type="module" src="page.js"></script>':
+        '<link rel="preload" href="page.js" as="fetch" crossorigin>\n'
+        '<script>window.addEventListener("load", () => document.fonts.ready.then(() => '
+        'requestAnimationFrame((t) => { window.staticFrame = t; })));</script>',
+    '<html lang="en">': '<html lang="en" class="fitted">',
+    '<div id="rows"></div>': '<div id="rows"><div class="row">Input your wis: </div></div>',
+}
+
+
+def static_site(site):
+    """A copy of the site with the reference page as its index.html."""
+    folder = os.path.join(os.path.dirname(site), "bench-static")
+    shutil.rmtree(folder, ignore_errors=True)
+    shutil.copytree(site, folder)
+    with open(os.path.join(site, "index.html"), encoding="utf-8") as file:
+        page = file.read()
+    for old, new in STATIC_SCRIPTS.items():
+        if page.count(old) != 1:
+            raise SystemExit(f"web_bench.py: index.html has not one {old}")
+        page = page.replace(old, new)
+    with open(os.path.join(folder, "index.html"), "w", encoding="utf-8") as file:
+        file.write(page)
+    return folder
+
+
+def static_first_frame(driver, folder, servers):
+    server = support.serve(folder, compress=True)
+    servers.append(server)
+    driver.get(f"http://127.0.0.1:{server.server_port}/")
+    support.Page(driver, "").wait_until(
+        lambda: driver.execute_script("return window.staticFrame !== undefined"), "the static page's frame")
+    return driver.execute_script("return window.staticFrame")
 
 
 def paste(driver, base, unit, count):
@@ -139,8 +187,13 @@ def main():
         cached = statistics.median(second_visits(driver, base))
         key = statistics.median(key_to_update(driver, base) for _ in range(RUNS))
         driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": LAYOUT_SHIFT})
-        slow = [first_prompt_on_slow_4g(driver, site, servers) for _ in range(RUNS)]
+        static = static_site(site)
+        slow, slow_static = [], []
+        for _ in range(RUNS):
+            slow.append(first_prompt_on_slow_4g(driver, site, servers))
+            slow_static.append(first_prompt_on_slow_4g(driver, static, servers, static=True)[0])
         slow_prompt = statistics.median(p for p, _ in slow)
+        static_prompt = statistics.median(slow_static)
         shift = max(s for _, s in slow)
         pastes = {n: paste(driver, base, "1x\r", n // 3) for n in (10_000, 100_000, 1_000_000)}
         lone_line = {n: paste(driver, base, "1", n) for n in (100_000, 1_000_000)}
@@ -152,7 +205,9 @@ def main():
     print(f"  second visit, from the cache:   {cached:7.1f} ms (median of {RUNS})")
     print(f"  blank page's first frame:       {blank:7.1f} ms (reference; ratio {prompt / blank:.2f})")
     print(f"keydown to the frame showing it:  {key:7.1f} ms (median of {RUNS} runs of 5 keys; target 16)")
-    print(f"first prompt on slow 4G:          {slow_prompt:7.1f} ms (median of {RUNS}; compressed; goal 900)")
+    print(f"first prompt on slow 4G, 4x CPU:  {slow_prompt:7.1f} ms (median of {RUNS}; compressed)")
+    print(f"  a static page of the same bytes: {static_prompt:6.1f} ms (reference; ratio "
+          f"{slow_prompt / static_prompt:.2f}; goal 1.10)")
     print(f"  layout shift of those loads:    {shift:7.3f} (largest of {RUNS}; goal 0)")
     # The browser reports the tasks of 50 ms and more only.
     task = lambda longest: f"{longest:5.1f} ms" if longest else "none of 50 ms or more"

@@ -3,9 +3,9 @@
 style, script, program and font inside it, so that it runs opened from disk
 (file://, where the browser fetches none of a page's other files) and
 offline. The program goes in base64, in a data block the page's script
-decodes; the font and the icon as data addresses. Without a server there is
-no service worker and no installed app, so the manifest, the worker's
-script and the preloads are left out.
+decodes; the font as a data address, as the site's page has its icon
+already. Without a server there is no service worker and no installed app,
+so the manifest, the worker's script and the preloads are left out.
 
 Usage: one_file.py SITE OUT.html
 """
@@ -44,12 +44,9 @@ def main():
         raise SystemExit("one_file.py: page.css names no screen-font.woff2")
     style = style.replace(font, f'url("{data_address("font/woff2", read(site, "screen-font.woff2"))}")')
     program = base64.b64encode(read(site, "vorline.wasm")).decode("ascii")
-    icon = data_address("image/png", read(site, "icon-192.png"))
     # Each line of index.html that changes, exactly: a changed page stops the
     # build here rather than give a page that fetches.
     changes = [
-        ('<link rel="icon" href="icon-192.png" type="image/png" sizes="192x192">\n',
-         f'<link rel="icon" href="{icon}" type="image/png" sizes="192x192">\n'),
         ('<link rel="apple-touch-icon" href="icon-192.png">\n', ""),
         ('<link rel="manifest" href="manifest.webmanifest">\n', ""),
         ('<link rel="preload" href="screen-font.woff2" as="font" type="font/woff2" crossorigin>\n', ""),

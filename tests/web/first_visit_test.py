@@ -1,6 +1,7 @@
 """The first visit: the server is asked for each file of the site once, by
-the page and the service worker's install together, and the worker's cache
-still holds every file with this build's bytes."""
+the page and the service worker's install together, the large icons not by
+the install, and the worker's cache still holds every file it keeps with
+this build's bytes."""
 import collections
 import functools
 import http.server
@@ -12,6 +13,7 @@ import unittest
 import page_support as support
 
 WORKER = "service-worker.js"
+LARGE_ICONS = {"/icon-512.png", "/icon-maskable-512.png"}
 
 
 def site_files():
@@ -80,7 +82,9 @@ class FirstVisit(unittest.TestCase):
                     "the worker to take the page")
                 cached = driver.execute_async_script(CACHED)
                 requested = list(server.requested)
-                self.assertEqual(set(requested), set(files) | {"/" + WORKER}, requested)
+                # The large icons only when the browser installs the app.
+                self.assertEqual(set(requested) - LARGE_ICONS, set(files) | {"/" + WORKER}, requested)
+                self.assertEqual(set(files) & LARGE_ICONS, set())
                 # The worker is registered once the page is up: its install
                 # asks only for what the page had not, each once.
                 registered = requested.index("/" + WORKER)
@@ -89,13 +93,10 @@ class FirstVisit(unittest.TestCase):
                               if purpose == "empty"]
                 self.assertEqual(by_page & set(by_install), set(), server.purposes)
                 self.assertEqual(len(by_install), len(set(by_install)), server.purposes)
-                # Without a Last-Modified from the host the browser has nothing
-                # to reuse its own icon by, and asks for it for the tab and
-                # again for the manifest.
-                if not compress:
-                    asked = collections.Counter(requested)
-                    self.assertEqual({path: n for path, n in asked.items() if n != 1}, {},
-                                     requested)
+                # The tab's icon is inside the page: with or without a
+                # Last-Modified from the host, icon-192.png is asked for once.
+                asked = collections.Counter(requested)
+                self.assertEqual({path: n for path, n in asked.items() if n != 1}, {}, requested)
                 self.assertEqual(len(cached.get("names", [])), 1, cached)
                 self.assertEqual(cached["files"], files)
 

@@ -1,6 +1,7 @@
 """The page as an installed app and with the network absent: the manifest,
 the service worker's cache, a new version replacing it, and the page without
 a worker where registration fails."""
+import base64
 import json
 import os
 import shutil
@@ -122,12 +123,15 @@ class Installable(OfflineTest):
             self.assertEqual(icon["type"], "image/png")
             icons.setdefault(icon.get("purpose", "any"), set()).add(width)
         self.assertEqual(icons, {"any": {192, 512}, "maskable": {512}})
-        # The page names the same icon and colour.
+        # The page names the same icon and colour; the tab's icon is inside
+        # the page, the same bytes.
         page = self.page(self.serve(support.SITE))
         page.open()
         links = self.js("""return ['icon', 'apple-touch-icon', 'manifest'].map(
             (rel) => document.querySelector(`link[rel="${rel}"]`).getAttribute('href'))""")
-        self.assertEqual(links, ["icon-192.png", "icon-192.png", "manifest.webmanifest"])
+        with open(os.path.join(support.SITE, "icon-192.png"), "rb") as file:
+            tab_icon = "data:image/png;base64," + base64.b64encode(file.read()).decode("ascii")
+        self.assertEqual(links, [tab_icon, "icon-192.png", "manifest.webmanifest"])
         self.assertEqual(self.js("return document.querySelector('meta[name=theme-color]').content"),
                          manifest["theme_color"])
 
