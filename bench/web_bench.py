@@ -69,16 +69,18 @@ def first_prompt_on_slow_4g(driver, site, servers, static=False):
 
 
 # The reference for the first visit: a static page of the same bytes. The
-# site's files with its index.html showing the first prompt as text, and the
-# scripts it would run fetched as data instead (preloads), in the same
-# order; its first frame after every file has come and the font is ready.
+# site's files with its index.html showing the first prompt as text; the
+# scripts it would run are preloaded in their place and read as data, as
+# the page's program is, so that the browser fetches and reads the same
+# bytes; its first frame once they have all come and the font is ready.
 STATIC_SCRIPTS = {
     '<script src="offline.js" defer></script>': '<link rel="preload" href="offline.js" as="fetch" crossorigin>',
     '<script src="vorline.js" defer></script>': '<link rel="preload" href="vorline.js" as="fetch" crossorigin>',
     '<script type="module" src="page.js"></script>':
         '<link rel="preload" href="page.js" as="fetch" crossorigin>\n'
-        '<script>window.addEventListener("load", () => document.fonts.ready.then(() => '
-        'requestAnimationFrame((t) => { window.staticFrame = t; })));</script>',
+        '<script>Promise.all(["offline.js", "vorline.js", "page.js", "vorline.wasm"].map((name) => '
+        'fetch(name).then((r) => r.arrayBuffer()))).then(() => document.fonts.ready).then(() => '
+        'requestAnimationFrame((t) => { window.staticFrame = t; }));</script>',
     '<html lang="en">': '<html lang="en" class="fitted">',
     '<div id="rows"></div>': '<div id="rows"><div class="row">Input your wis: </div></div>',
 }

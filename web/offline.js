@@ -1,8 +1,9 @@
-// The installed page and the page with the network absent: registers the
-// service worker (service-worker.js) once the first prompt is up, says when a
-// new version of the site is ready, and has the next restart load it rather
-// than change the page under a running program. Where registration fails (no
-// service workers, an origin that is not secure) the page runs as ever.
+// The installed page and the page with the network absent: links the
+// manifest and registers the service worker (service-worker.js) once the
+// first prompt is up, says when a new version of the site is ready, and has
+// the next restart load it rather than change the page under a running
+// program. Where registration fails (no service workers, an origin that is
+// not secure) the page runs as ever.
 'use strict';
 
 // Opened from disk (file://) most browsers run none of the page's modules, or
@@ -28,9 +29,25 @@
 
 (() => {
   if (window.location.protocol === 'file:') return;
+  const screen = document.getElementById('screen');
+  // Once the first prompt is up (at once if it is).
+  function whenUp(then) {
+    if (screen.dataset.state === 'waiting' || screen.dataset.state === 'ended') then();
+    else screen.addEventListener('vorline-wait', then, { once: true });
+  }
+
+  // The manifest, and the icon the browser then asks for, are the installed
+  // app's: linked once the first prompt is up, so that the first visit
+  // fetches nothing before it that it does not show.
+  whenUp(() => {
+    const link = document.createElement('link');
+    link.rel = 'manifest';
+    link.href = 'manifest.webmanifest';
+    document.head.appendChild(link);
+  });
+
   const workers = navigator.serviceWorker;
   if (!workers) return;
-  const screen = document.getElementById('screen');
   const notice = document.getElementById('update');
   let waiting = null;  // the new version's worker, installed and waiting
   let takingOver = false;
@@ -75,6 +92,5 @@
   function register() {
     workers.register('service-worker.js').then(watch).catch(() => {});
   }
-  if (screen.dataset.state === 'waiting' || screen.dataset.state === 'ended') register();
-  else screen.addEventListener('vorline-wait', register, { once: true });
+  whenUp(register);
 })();

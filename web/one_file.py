@@ -5,7 +5,8 @@ style, script, program and font inside it, so that it runs opened from disk
 offline. The program goes in base64, in a data block the page's script
 decodes; the font as a data address, as the site's page has its icon
 already. Without a server there is no service worker and no installed app,
-so the manifest, the worker's script and the preloads are left out.
+so the script that links the manifest and registers the worker is left
+out, and so are the preloads.
 
 Usage: one_file.py SITE OUT.html
 """
@@ -48,7 +49,6 @@ def main():
     # build here rather than give a page that fetches.
     changes = [
         ('<link rel="apple-touch-icon" href="icon-192.png">\n', ""),
-        ('<link rel="manifest" href="manifest.webmanifest">\n', ""),
         ('<link rel="preload" href="screen-font.woff2" as="font" type="font/woff2" crossorigin>\n', ""),
         ('<link rel="stylesheet" href="page.css">\n', f"<style>\n{style}</style>\n"),
         ('<link rel="preload" href="vorline.wasm" as="fetch" type="application/wasm" crossorigin>\n', ""),
