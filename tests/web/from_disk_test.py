@@ -1,14 +1,17 @@
 """The page opened from disk (file://), as a user who saves or unpacks it
 does. vorline.html, the page in one file, runs a whole dialogue with an
 error, a start again and the end, fetching nothing, in Chromium (with the
-network off), WebKitGTK and Firefox; its screen is the Linux program's for
-the same keys. The site's index.html, which Chromium and WebKit will not run
+network off), WebKitGTK and Firefox, and on an emulated phone; its screen is
+the Linux program's for the same keys. The site's index.html, which Chromium and WebKit will not run
 from disk, says so at once, on the page and as an alert."""
 import glob
 import os
 import unittest
 
 from selenium import webdriver
+from selenium.webdriver.common.actions import interaction
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.pointer_input import PointerInput
 
 import page_support as support
 from engines_test import GeckoDriver, GeckoPage, Xvfb
@@ -95,6 +98,35 @@ class Chromium(FromDisk, unittest.TestCase):
             node = by_id[node["parentId"]]
             roles.append(role(node))
         self.assertIn("alert", roles)
+
+
+class Phone(unittest.TestCase):
+    """vorline.html on an emulated phone: the touch layout and the device's
+    keyboard, as on the site."""
+
+    def test_a_tap_and_the_device_keyboard_run_the_dialogue(self):
+        driver = support.start_chromium(390, 844, mobile=True)
+        self.addCleanup(support.stop_chromium, driver)
+        page = support.Page(driver, disk_address(ONE_FILE))
+        page.open(os.path.basename(ONE_FILE))
+        touch_only = driver.execute_script(
+            "return [...document.querySelectorAll('#keys .touch')].filter((b) => b.offsetWidth >= 44).length")
+        self.assertEqual(touch_only, 6, "the buttons for Left, Right, Home, End, Del and Tab")
+        actions = ActionBuilder(driver, mouse=PointerInput(interaction.POINTER_TOUCH, "finger"))
+        actions.pointer_action.move_to(driver.find_element("css selector", "#screen")).pointer_down().pointer_up()
+        actions.perform()
+        page.wait_idle()
+        script = []
+        for entry in ("25", "0"):
+            driver.execute_cdp_cmd("Input.insertText", {"text": entry})
+            for kind in ("keyDown", "keyUp"):
+                driver.execute_cdp_cmd("Input.dispatchKeyEvent", {
+                    "type": kind, "key": "Enter", "code": "Enter", "windowsVirtualKeyCode": 13,
+                    **({"text": "\r"} if kind == "keyDown" else {})})
+            script += [("type", entry), ("key", "Enter")]
+            page.script = list(script)
+            page.wait_idle()
+        support.expect_screen_like_linux(self, page, script)
 
 
 class WebKit(FromDisk, unittest.TestCase):
