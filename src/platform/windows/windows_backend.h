@@ -40,21 +40,21 @@ void console_put_back();
 
 // windows_signals.cpp: the control handler runs on a thread of its own; it
 // only notes what came and wakes the program, which acts at its waits.
-void control_install();
+void signals_install();
 // The handler SetConsoleCtrlHandler calls, on a thread of its own.
-BOOL WINAPI control_handler(DWORD event);
+BOOL WINAPI signals_handler(DWORD event);
 // What it does first with an event: notes a break or an end and wakes the
 // program; false for an event that is not the program's.
-bool control_note_event(DWORD event);
-HANDLE control_wake_event();
+bool signals_note_event(DWORD event);
+HANDLE signals_wake_event();
 // Ends the program for a close, logoff or shutdown event.
-void control_act();
-bool control_break_pending(bool take);
-void control_begin_ending();
+void signals_act();
+bool signals_break_pending(bool take);
+void signals_begin_ending();
 
 // windows_host.cpp: "vorline: write error: " and the system's text on
 // standard error; nothing for a reader that has gone.
-void report_write_error(DWORD error);
+void exit_report_write_error(DWORD error);
 
 // windows_stdin.cpp: true while the main thread waits in a read of
 // redirected input.

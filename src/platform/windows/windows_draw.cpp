@@ -11,9 +11,9 @@
 #include "platform/terminal/line_renderer.h"
 #include "platform/terminal/terminal_renderer.h"
 #include "platform/terminal/terminal_settings.h"
-#include "platform/windows/windows_arguments.h"
 #include "platform/windows/windows_backend.h"
 #include "platform/windows/windows_cells.h"
+#include "platform/windows/windows_text.h"
 
 namespace vorline {
 

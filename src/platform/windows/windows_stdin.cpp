@@ -29,15 +29,15 @@ bool pipe_empty() {
 
 }  // namespace
 
-bool input_stream_break_pending() {
-    return control_break_pending(true);
+bool stdin_break_pending() {
+    return signals_break_pending(true);
 }
 
-StdinByte input_stream_refill() {
+StdinByte stdin_refill() {
     stream_flush();
     for (;;) {
-        control_act();
-        if (control_break_pending(true)) return {StdinByte::break_requested, 0, HostError::none};
+        signals_act();
+        if (signals_break_pending(true)) return {StdinByte::break_requested, 0, HostError::none};
         // The screen shows what is there before the program sits waiting.
         if (input.pipe && pipe_empty()) screen_present();
         DWORD n = 0;

@@ -45,9 +45,9 @@ void write_out() {
 
 }  // namespace
 
-[[gnu::noinline]] void output_stream_full() {
+[[gnu::noinline]] void stream_full() {
     write_out();
-    control_act();
+    signals_act();
 }
 
 void stream_flush() {

@@ -46,7 +46,7 @@ class WindowsConsoleHost : public ::testing::Test {
         }
         FlushConsoleInputBuffer(input);
         console_open();
-        control_install();
+        signals_install();
         draw_start();
         stdin_start();
         console_enter_running();
@@ -136,7 +136,7 @@ TEST_F(WindowsConsoleHost, AFlushDropsTheWholeBurst) {
 }
 
 TEST_F(WindowsConsoleHost, ABreakEndsTheWaitForAKey) {
-    std::thread handler([] { control_handler(CTRL_BREAK_EVENT); });
+    std::thread handler([] { signals_handler(CTRL_BREAK_EVENT); });
     PcKey k = host_read_key();
     handler.join();
     EXPECT_EQ(hex(k), "00 00");
