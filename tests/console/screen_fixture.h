@@ -10,7 +10,7 @@
 #include "console/screen_output.h"
 #include "errors/run_time_errors.h"
 #include "platform/machine/text_screen.h"
-#include "platform/testing/test_host.h"
+#include "platform/testing/testing_host.h"
 #include "program_state.h"
 
 namespace vorline {

@@ -7,7 +7,7 @@
 #include "console/screen_output.h"
 #include "errors/run_time_errors.h"
 #include "platform/machine/text_screen.h"
-#include "platform/testing/test_host.h"
+#include "platform/testing/testing_host.h"
 #include "screen_fixture.h"
 
 namespace vorline {
@@ -47,11 +47,11 @@ TEST_F(WindowTest, LineEndAtWindowBottomScrollsAndLeavesTheKeyRow) {
     ScrollsHeard heard;
     set_cursor(24, 10);
     new_line();
-    EXPECT_EQ(test_host_row(1), padded("row 2"));
-    EXPECT_EQ(test_host_row(23), padded("row 24"));
-    EXPECT_EQ(test_host_row(24), blank_row());
+    EXPECT_EQ(testing_host_row(1), padded("row 2"));
+    EXPECT_EQ(testing_host_row(23), padded("row 24"));
+    EXPECT_EQ(testing_host_row(24), blank_row());
     EXPECT_TRUE(row_in_attribute(24, 0x07));
-    EXPECT_EQ(test_host_row(25), std::string(80, 'K'));
+    EXPECT_EQ(testing_host_row(25), std::string(80, 'K'));
     EXPECT_TRUE(row_in_attribute(25, 0x70));
     expect_console_cursor(24, 1);
     expect_hardware_cursor(24, 1);
@@ -62,7 +62,7 @@ TEST_F(WindowTest, LineEndAtWindowBottomScrollsAndLeavesTheKeyRow) {
     set_cursor(10, 3);
     new_line();
     expect_console_cursor(11, 1);
-    EXPECT_EQ(test_host_row(11), padded("row 12"));
+    EXPECT_EQ(testing_host_row(11), padded("row 12"));
     EXPECT_EQ(ScrollsHeard::scrolls, window_scroll);
 }
 
@@ -70,9 +70,9 @@ TEST_F(WindowTest, CharacterBehindAFullBottomLineScrolls) {
     fill_rows();
     set_cursor(24, 80);
     put_text("ab");
-    EXPECT_EQ(test_host_row(23), padded("row 24", 79) + "a");
-    EXPECT_EQ(test_host_row(24), padded("b"));
-    EXPECT_EQ(test_host_row(25), std::string(80, 'K'));
+    EXPECT_EQ(testing_host_row(23), padded("row 24", 79) + "a");
+    EXPECT_EQ(testing_host_row(24), padded("b"));
+    EXPECT_EQ(testing_host_row(25), std::string(80, 'K'));
     expect_console_cursor(24, 2);
 }
 
@@ -97,9 +97,9 @@ TEST_F(WindowTest, SingleRowWindowIsBlankedInsteadOfScrolled) {
     console.window_top = 24;
     set_cursor(24, 5);
     new_line();
-    EXPECT_EQ(test_host_row(23), padded("row 23"));
-    EXPECT_EQ(test_host_row(24), blank_row());
-    EXPECT_EQ(test_host_row(25), std::string(80, 'K'));
+    EXPECT_EQ(testing_host_row(23), padded("row 23"));
+    EXPECT_EQ(testing_host_row(24), blank_row());
+    EXPECT_EQ(testing_host_row(25), std::string(80, 'K'));
 }
 
 TEST_F(WindowTest, ClearScreenBlanksEverythingWithTheKeyRowOff) {
@@ -114,7 +114,7 @@ TEST_F(WindowTest, ClearScreenBlanksEverythingWithTheKeyRowOff) {
         set_cursor(12, 30);
         clear_screen(ClearSelector::text_window_and_key_row);
         for (int row = 1; row <= c.rows; ++row) {
-            EXPECT_EQ(test_host_row(row), blank_row(c.columns));
+            EXPECT_EQ(testing_host_row(row), blank_row(c.columns));
             EXPECT_TRUE(row_in_attribute(row, 0x07));
         }
         expect_console_cursor(1, 1);
@@ -139,8 +139,8 @@ TEST_F(WindowTest, ClearScreenDrawsTheKeyLabelsWhenOn) {
         fill_screen('#', 0x1F);
         console.key_display = true;
         clear_screen(ClearSelector::text_window_and_key_row);
-        for (int row = 1; row <= 24; ++row) EXPECT_EQ(test_host_row(row), blank_row(c.columns));
-        EXPECT_EQ(test_host_row(25), c.labels);
+        for (int row = 1; row <= 24; ++row) EXPECT_EQ(testing_host_row(row), blank_row(c.columns));
+        EXPECT_EQ(testing_host_row(25), c.labels);
         EXPECT_TRUE(row_in_attribute(25, 0x07));
         expect_console_cursor(1, 1);
         expect_hardware_cursor(1, 1);
@@ -151,13 +151,13 @@ TEST_F(WindowTest, KeyRowKeepsTheConsoleCursor) {
     set_cursor(5, 7);
     console.key_display = true;
     draw_key_row();
-    EXPECT_EQ(test_host_row(25).substr(0, 10), "1       2 ");
+    EXPECT_EQ(testing_host_row(25).substr(0, 10), "1       2 ");
     expect_console_cursor(5, 7);
     expect_hardware_cursor(5, 7);
 
     console.key_display = false;
     draw_key_row();
-    EXPECT_EQ(test_host_row(25), blank_row());
+    EXPECT_EQ(testing_host_row(25), blank_row());
     expect_console_cursor(5, 7);
 }
 
@@ -175,8 +175,8 @@ TEST_F(WindowTest, ClearScreenSelectors) {
         fill_screen('#', 0x1F);
         set_cursor(12, 30);
         clear_screen(static_cast<ClearSelector>(c.selector));
-        EXPECT_EQ(test_host_row(24), c.window_blank ? blank_row() : std::string(80, '#'));
-        EXPECT_EQ(test_host_row(25), c.key_row_blank ? blank_row() : std::string(80, '#'));
+        EXPECT_EQ(testing_host_row(24), c.window_blank ? blank_row() : std::string(80, '#'));
+        EXPECT_EQ(testing_host_row(25), c.key_row_blank ? blank_row() : std::string(80, '#'));
         EXPECT_EQ(console.cursor_row, c.row);
     }
 }
@@ -196,8 +196,8 @@ TEST_F(WindowTest, UnknownSelectorRaisesIllegalFunctionCallAndChangesNothing) {
         }
         error_catcher = false;
         EXPECT_TRUE(console == before);
-        EXPECT_EQ(test_host_row(1), std::string(80, '#'));
-        EXPECT_EQ(test_host_row(25), std::string(80, '#'));
+        EXPECT_EQ(testing_host_row(1), std::string(80, '#'));
+        EXPECT_EQ(testing_host_row(25), std::string(80, '#'));
     }
 }
 
@@ -226,19 +226,19 @@ TEST_F(LifecycleTest, CursorFoundIsKeptAndOnTheLastRowScrollsOnceAtFirstUse) {
     screen_set_cursor(6, 9);
     console_start();
     expect_console_cursor(7, 10);
-    EXPECT_EQ(test_host_row(24), std::string(80, 'z'));
+    EXPECT_EQ(testing_host_row(24), std::string(80, 'z'));
 
     screen_set_cursor(24, 9);
     console = ConsoleState{};
     console_start();
     expect_console_cursor(24, 10);
-    EXPECT_EQ(test_host_row(24), std::string(80, 'z'));  // nothing written yet
+    EXPECT_EQ(testing_host_row(24), std::string(80, 'z'));  // nothing written yet
 
     put_char('a');
-    EXPECT_EQ(test_host_row(23), std::string(80, 'z'));
-    EXPECT_EQ(test_host_row(24), padded(std::string(9, ' ') + "a"));
+    EXPECT_EQ(testing_host_row(23), std::string(80, 'z'));
+    EXPECT_EQ(testing_host_row(24), padded(std::string(9, ' ') + "a"));
     put_char('b');
-    EXPECT_EQ(test_host_row(23), std::string(80, 'z'));
+    EXPECT_EQ(testing_host_row(23), std::string(80, 'z'));
 }
 
 TEST_F(LifecycleTest, EndRestoresTheCursorShapeAtTheConsoleCursor) {
@@ -258,8 +258,8 @@ TEST_F(LifecycleTest, EndRestoresTheCursorShapeAtTheConsoleCursor) {
     EXPECT_EQ(text_screen.cursor_shape, CursorShape::underline);
     expect_hardware_cursor(1, 80);
     EXPECT_FALSE(console.key_display);
-    EXPECT_EQ(test_host_row(25), blank_row());
-    EXPECT_EQ(test_host_row(1), std::string(80, 'x'));
+    EXPECT_EQ(testing_host_row(25), blank_row());
+    EXPECT_EQ(testing_host_row(1), std::string(80, 'x'));
 }
 
 TEST_F(LifecycleTest, UnusableGeometryGetsATextModeAtFirstUseAndBackAtTheEnd) {
@@ -273,7 +273,7 @@ TEST_F(LifecycleTest, UnusableGeometryGetsATextModeAtFirstUseAndBackAtTheEnd) {
     put_text("left behind");
     console_end();
     EXPECT_EQ(text_screen.rows, 30);
-    EXPECT_EQ(test_host_row(1), blank_row());
+    EXPECT_EQ(testing_host_row(1), blank_row());
     expect_console_cursor(1, 1);
     expect_hardware_cursor(1, 1);
 }

@@ -9,7 +9,7 @@
 
 #include "console/console_state.h"
 #include "console/screen_output.h"
-#include "platform/testing/test_host.h"
+#include "platform/testing/testing_host.h"
 #include "screen_fixture.h"
 
 namespace vorline {
@@ -31,7 +31,7 @@ class StreamFastPathTest : public ScreenTest {
         set_stream_fast_path(fast);
         output();
         set_stream_fast_path(true);
-        return {test_host_stream(), console};
+        return {testing_host_stream(), console};
     }
 
     static void expect_same(const Output& output, const std::string& what,

@@ -12,7 +12,7 @@
 #include "console/console_state.h"
 #include "console/screen_output.h"
 #include "frame/program.h"
-#include "platform/testing/test_host.h"
+#include "platform/testing/testing_host.h"
 #include "screen_fixture.h"
 
 namespace vorline {
@@ -34,7 +34,7 @@ class UnseenScreenFastPathTest : public ScreenTest {
         set_unseen_screen_fast_path(fast);
         step();
         set_unseen_screen_fast_path(true);
-        return {test_host_stream(), console};
+        return {testing_host_stream(), console};
     }
 
     static void expect_same(const TestHostOptions& options, const Step& setup, const Step& step,
@@ -127,7 +127,7 @@ TEST_F(UnseenScreenFastPathTest, ClearsAndTheKeyRowLeaveTheSameRecord) {
 TEST_F(UnseenScreenFastPathTest, DialoguesGiveTheSameBytes) {
     auto dialogue = [](const std::string& input, bool fast) {
         reset_program_state(redirected(true, true));
-        test_host_set_stdin(input);
+        testing_host_set_stdin(input);
         set_unseen_screen_fast_path(fast);
         try {
             start_program();
@@ -135,7 +135,7 @@ TEST_F(UnseenScreenFastPathTest, DialoguesGiveTheSameBytes) {
         } catch (const TestProgramEnded&) {
         }
         set_unseen_screen_fast_path(true);
-        return test_host_stream();
+        return testing_host_stream();
     };
     const std::string pieces[] = {"25",    "-32768",
                                   "32767", "9",

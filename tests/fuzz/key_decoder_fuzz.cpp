@@ -32,8 +32,8 @@
 #include "fuzz_check.h"
 #include "platform/machine/text_screen.h"
 #include "platform/terminal/key_decoder.h"
-#include "platform/testing/test_host.h"
-#include "platform/testing/test_terminal_keys.h"
+#include "platform/testing/testing_host.h"
+#include "platform/testing/testing_terminal_keys.h"
 #include "program_state.h"
 
 using namespace vorline;
@@ -152,7 +152,7 @@ bool on_idle() {
     check_everything_placed();
     if (run.time_out_due) {
         run.time_out_due = false;
-        test_terminal_keys_time_out();
+        testing_terminal_keys_time_out();
         return true;
     }
     if (run.at >= run.count) return false;
@@ -162,7 +162,7 @@ bool on_idle() {
         size = std::min(size, piece.size);
         run.time_out_due = piece.time_out_after;
     }
-    test_terminal_keys_push(
+    testing_terminal_keys_push(
         std::string_view(reinterpret_cast<const char*>(run.bytes + run.at), size));
     run.at += size;
     return true;
@@ -173,8 +173,8 @@ void enter_lines(const uint8_t* bytes, size_t count, const std::vector<Piece>& p
     install_report_handlers();
     console_start();
     run = EntryRun{bytes, count, 0, pieces};
-    test_terminal_keys_start();
-    test_host_set_idle_handler(on_idle);
+    testing_terminal_keys_start();
+    testing_host_set_idle_handler(on_idle);
     clear_screen(ClearSelector::text_window_and_key_row);
     try {
         for (int i = 0; i < 16; ++i) {

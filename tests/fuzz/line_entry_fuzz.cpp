@@ -33,7 +33,7 @@
 #include "frame/program.h"
 #include "fuzz_check.h"
 #include "platform/machine/text_screen.h"
-#include "platform/testing/test_host.h"
+#include "platform/testing/testing_host.h"
 #include "program_state.h"
 
 using namespace vorline;
@@ -109,7 +109,7 @@ void check_line(std::string_view line) {
 }
 
 void check_key_row() {
-    std::string row = test_host_row(console.screen_rows);
+    std::string row = testing_host_row(console.screen_rows);
     std::string labels(row.size(), ' ');
     if (console.key_display && visible_echo()) {
         for (int number = 1; number <= 10 && number * 8 <= console.screen_columns; ++number) {
@@ -129,7 +129,7 @@ struct EntryStart {
 };
 
 EntryStart note_start(bool first) {
-    EntryStart start{console_position(), first, false, test_host_stream().size()};
+    EntryStart start{console_position(), first, false, testing_host_stream().size()};
     int window_cells = (console.window_bottom - console.window_top + 1) * width();
     start.checkable = visible_echo() && console.window_top == 1 &&
                       start.position + entry_capacity + 1 < window_cells;
@@ -166,7 +166,7 @@ void check_waiting(const EntryStart& start) {
 
 // Bells, the line from some position on, then the whole line.
 void check_stream(const EntryStart& start, std::string_view line) {
-    std::string_view added = test_host_stream();
+    std::string_view added = testing_host_stream();
     added.remove_prefix(start.stream_size);
     if (!console.output_redirected) {
         FUZZ_CHECK(added.empty());
@@ -201,11 +201,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     console.output_redirected = options.output_redirected;
 
     if (options.input_redirected) {
-        test_host_set_stdin(std::string_view(reinterpret_cast<const char*>(data + 2), size - 2));
+        testing_host_set_stdin(std::string_view(reinterpret_cast<const char*>(data + 2), size - 2));
     } else {
-        for (size_t i = 2; i + 1 < size; i += 2) test_host_push_key({data[i], data[i + 1]});
+        for (size_t i = 2; i + 1 < size; i += 2) testing_host_push_key({data[i], data[i + 1]});
         // For the pause after a break.
-        test_host_push_key_after_pause({'k', 0x25});
+        testing_host_push_key_after_pause({'k', 0x25});
     }
 
     clear_screen(ClearSelector::text_window_and_key_row);

@@ -11,13 +11,13 @@
 #include "frame/program.h"
 #include "platform/machine/real_number.h"
 #include "platform/machine/text_screen.h"
-#include "platform/testing/test_host.h"
+#include "platform/testing/testing_host.h"
 
 namespace vorline {
 
 inline void reset_program_state(const TestHostOptions& options = {}) {
     set_screen_listener({});
-    test_host_reset(options);
+    testing_host_reset(options);
     console = ConsoleState{};
     frame = FrameState{};
     error_catcher = false;
