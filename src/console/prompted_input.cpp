@@ -18,7 +18,7 @@ HeldValues held_values;
 
 void store_held_values(const ItemList& items, const HeldValues& held,
                        const ItemDestination* destinations) {
-    int count = items.count - 1;
+    int count = items.item_count;
     for (int i = 0; i < count && i < ItemList::max_items; ++i) {
         if (items.kinds[i] == ItemKind::integer) {
             if (destinations[i].integer != nullptr) *destinations[i].integer = held.integers[i];

@@ -65,8 +65,8 @@ constexpr std::string_view int_prompt = "Input your int: ";
 constexpr std::string_view answer_prompt = "Input q to exit or a to start again: ";
 constexpr std::string_view crlf = "\r\n";
 
-constexpr ItemList one_integer{2, omit_query, {ItemKind::integer}};
-constexpr ItemList one_text{2, omit_query, {ItemKind::text}};
+constexpr ItemList one_integer{1, omit_query, {ItemKind::integer}};
+constexpr ItemList one_text{1, omit_query, {ItemKind::text}};
 
 struct ReadFailure {
     HostError host_error;
