@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/console_state.h"
+#include "console/io_state.h"
 #include "console/line_entry.h"
 #include "console/screen_output.h"
 #include "errors/run_time_errors.h"

@@ -55,8 +55,8 @@ TEST_F(LineEntryTest, InputEndingWithoutALineEnd) {
     EXPECT_EQ(frame.exit_reason, 62);
     EXPECT_EQ(testing_host_stream().rfind("? \r\nInput past end of file in module", 0), 0)
         << "the characters still typed ahead are lost";
-    EXPECT_FALSE(console.entry_display_mode);
-    EXPECT_FALSE(console.entry_typing_echo);
+    EXPECT_FALSE(io.entry_display_mode);
+    EXPECT_FALSE(io.entry_typing_echo);
 
     start(true, false);
     testing_host_set_stdin("12\x0b");
@@ -113,7 +113,7 @@ TEST_F(LineEntryTest, RedirectedLineReachesTheStreamAsTyped) {
     EXPECT_EQ(testing_host_stream(),
               "? a\xff\x01"
               "b\xff");
-    EXPECT_EQ(console.stream_column, 7) << "the control code takes no column";
+    EXPECT_EQ(io.stream_column, 7) << "the control code takes no column";
 }
 
 TEST_F(LineEntryTest, RedirectedBreakAndReadFailure) {
@@ -129,7 +129,7 @@ TEST_F(LineEntryTest, RedirectedBreakAndReadFailure) {
     testing_host_set_stdin("12", HostError::other);
     EXPECT_THROW(read_entry_line(), TestProgramEnded);
     EXPECT_NE(testing_host_stream().find("Device I/O error"), std::string::npos);
-    EXPECT_FALSE(console.entry_typing_echo);
+    EXPECT_FALSE(io.entry_typing_echo);
 }
 
 }  // namespace

@@ -16,14 +16,14 @@ using namespace keys;
 TEST_F(LineEntryTest, EscWipesTheEntryAndTheCursorReturns) {
     type_and_wait({"12345", esc});
     EXPECT_EQ(testing_host_row(1).substr(0, 8), "?       ");
-    EXPECT_EQ(console.cursor_column, entry_column);
+    EXPECT_EQ(io.cursor_column, entry_column);
     EXPECT_EQ(hardware_column(), entry_column);
 }
 
 TEST_F(LineEntryTest, RemovalsRedrawTheRestOfTheLine) {
     type_and_wait({"12345", home, del, right, backspace, end, left, left, ctrl_end});
     EXPECT_EQ(testing_host_row(1).substr(0, 8), "? 3     ");
-    EXPECT_EQ(console.cursor_column, entry_column + 1);
+    EXPECT_EQ(io.cursor_column, entry_column + 1);
 }
 
 TEST_F(LineEntryTest, ControlCharactersShowAsGlyphs) {
@@ -54,8 +54,8 @@ TEST_F(LineEntryTest, LongEntriesWrapAndTheCursorFollowsAtOnce) {
         SCOPED_TRACE(c.name);
         start();
         type_and_wait(c.steps);
-        EXPECT_EQ(console.cursor_row, c.row);
-        EXPECT_EQ(console.cursor_column, c.column);
+        EXPECT_EQ(io.cursor_row, c.row);
+        EXPECT_EQ(io.cursor_column, c.column);
         EXPECT_EQ(hardware_row(), c.row);
         EXPECT_EQ(hardware_column(), c.column);
     }
@@ -64,10 +64,10 @@ TEST_F(LineEntryTest, LongEntriesWrapAndTheCursorFollowsAtOnce) {
 
 TEST_F(LineEntryTest, EntryBehindAFullRowStartsOnTheNextRow) {
     put_text(std::string(80 - prompt.size(), '-'));
-    ASSERT_EQ(console.cursor_column, 81);
+    ASSERT_EQ(io.cursor_column, 81);
     type_and_wait({});
-    EXPECT_EQ(console.cursor_row, 2);
-    EXPECT_EQ(console.cursor_column, 1);
+    EXPECT_EQ(io.cursor_row, 2);
+    EXPECT_EQ(io.cursor_column, 1);
     EXPECT_EQ(hardware_row(), 2);
 }
 
@@ -85,8 +85,8 @@ TEST_F(LineEntryTest, CursorShapeShowsTheModeWhileWaiting) {
         start();
         type_and_wait(c.steps);
         EXPECT_EQ(text_screen.cursor_shape, c.shape);
-        EXPECT_EQ(hardware_row(), console.cursor_row);
-        EXPECT_EQ(hardware_column(), console.cursor_column);
+        EXPECT_EQ(hardware_row(), io.cursor_row);
+        EXPECT_EQ(hardware_column(), io.cursor_column);
     }
     start();
     type({ins, "12"});
@@ -95,16 +95,16 @@ TEST_F(LineEntryTest, CursorShapeShowsTheModeWhileWaiting) {
 
 TEST_F(LineEntryTest, CtrlTShowsAndHidesTheKeyRow) {
     type_and_wait({"12", ctrl_t});
-    EXPECT_TRUE(console.key_display);
+    EXPECT_TRUE(io.key_display);
     EXPECT_EQ(testing_host_row(25).substr(0, 18), "1       2       3 ");
-    EXPECT_EQ(console.cursor_row, 1);
-    EXPECT_EQ(console.cursor_column, entry_column + 2);
+    EXPECT_EQ(io.cursor_row, 1);
+    EXPECT_EQ(io.cursor_column, entry_column + 2);
     EXPECT_EQ(hardware_row(), 1) << "the cursor waits at the entry again";
 
     start();
-    console.key_display = false;
+    io.key_display = false;
     EXPECT_EQ(type({"1", ctrl_t, ctrl_t, "2"}), "12");
-    EXPECT_FALSE(console.key_display);
+    EXPECT_FALSE(io.key_display);
     EXPECT_EQ(testing_host_row(25), std::string(80, ' '));
 }
 
@@ -131,8 +131,8 @@ TEST_F(LineEntryTest, BreakShowsBehindTheEndOfTheEntry) {
         type_until_end(c.steps);
         EXPECT_EQ(testing_host_row(1).substr(0, c.row.size()), c.row);
         EXPECT_EQ(frame.exit_reason, break_message);
-        EXPECT_FALSE(console.entry_display_mode);
-        EXPECT_FALSE(console.entry_typing_echo);
+        EXPECT_FALSE(io.entry_display_mode);
+        EXPECT_FALSE(io.entry_typing_echo);
     }
 }
 
@@ -144,7 +144,7 @@ TEST_F(LineEntryTest, RedirectedOutputGetsTheEntryOnceAfterEnter) {
               "12")
         << "the beep of Up, then the entry";
     EXPECT_EQ(testing_host_row(1).substr(0, 3), "12 ") << "the echo is on the screen";
-    EXPECT_EQ(console.cursor_column, 3);
+    EXPECT_EQ(io.cursor_column, 3);
 
     start(false, true);
     EXPECT_EQ(type({"\xff"}), "\xff");
@@ -156,12 +156,12 @@ TEST_F(LineEntryTest, EnterBeforeTheEndWritesFromTheCursorFirst) {
     start(false, true);
     EXPECT_EQ(type({"1234", left, left}), "1234");
     EXPECT_EQ(testing_host_stream(), "? 341234");
-    EXPECT_EQ(console.cursor_column, 3);
+    EXPECT_EQ(io.cursor_column, 3);
 
     start();
     EXPECT_EQ(type({"1234", left, left}), "1234");
     EXPECT_EQ(testing_host_row(1).substr(0, 7), "? 1234 ");
-    EXPECT_EQ(console.cursor_column, entry_column + 2);
+    EXPECT_EQ(io.cursor_column, entry_column + 2);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST_F(LineEntryTest, TypingAroundDroppedSequencesIsShown) {
         type_and_wait({});
         EXPECT_EQ(entry_row(4), c.shown + std::string(4 - c.shown.size(), ' '));
         EXPECT_EQ(hardware_column(), entry_column + static_cast<int>(c.shown.size()));
-        EXPECT_EQ(console.cursor_column, entry_column + static_cast<int>(c.shown.size()));
+        EXPECT_EQ(io.cursor_column, entry_column + static_cast<int>(c.shown.size()));
     }
 }
 

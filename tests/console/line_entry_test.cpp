@@ -78,8 +78,8 @@ TEST_F(LineEntryTest, EditingKeysGiveTheLine) {
         SCOPED_TRACE(c.name);
         start();
         EXPECT_EQ(type(c.steps), c.line);
-        EXPECT_EQ(console.cursor_row, 1);
-        EXPECT_EQ(console.cursor_column, entry_column + c.cursor);
+        EXPECT_EQ(io.cursor_row, 1);
+        EXPECT_EQ(io.cursor_column, entry_column + c.cursor);
         EXPECT_EQ(testing_host_bells(), c.bells);
     }
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/console_state.h"
+#include "console/io_state.h"
 #include "console/screen_output.h"
 #include "platform/machine/text_screen.h"
 #include "platform/testing/testing_host.h"
@@ -30,11 +30,11 @@ TEST_F(CharacterTest, RoutingByRedirectionAndEcho) {
         SCOPED_TRACE(testing::Message() << "output " << c.output_redirected << ", input "
                                         << c.input_redirected << ", echo " << c.typing_echo);
         start(redirected(c.output_redirected, c.input_redirected));
-        console.entry_display_mode = c.typing_echo;
-        console.entry_typing_echo = c.typing_echo;
+        io.entry_display_mode = c.typing_echo;
+        io.entry_typing_echo = c.typing_echo;
         put_char('A');
         EXPECT_EQ(testing_host_row(1), padded(c.on_screen ? "A" : ""));
-        EXPECT_EQ(console.cursor_column, c.on_screen ? 2 : 1);
+        EXPECT_EQ(io.cursor_column, c.on_screen ? 2 : 1);
         EXPECT_EQ(testing_host_stream(), c.in_stream ? "A" : "");
     }
 }
@@ -51,8 +51,8 @@ TEST_F(CharacterTest, KeyRowWithRedirectedOutputOnlyDuringConsoleEcho) {
                      << "input " << c.input_redirected << ", echo " << c.typing_echo);
         start(redirected(true, c.input_redirected));
         fill_screen('#', 0x07);
-        console.entry_typing_echo = c.typing_echo;
-        console.key_display = true;
+        io.entry_typing_echo = c.typing_echo;
+        io.key_display = true;
         draw_key_row();
         EXPECT_EQ(testing_host_row(25).substr(0, 9), c.drawn ? "1       2" : "#########");
         EXPECT_EQ(testing_host_stream(), "");
@@ -60,7 +60,7 @@ TEST_F(CharacterTest, KeyRowWithRedirectedOutputOnlyDuringConsoleEcho) {
 }
 
 TEST_F(CharacterTest, EntryModeShowsControlCodesAsGlyphsAndEscapes255) {
-    console.entry_display_mode = true;
+    io.entry_display_mode = true;
     for (uint8_t code : {1, 7, 9, 10, 12, 28, 31, 0}) put_char(code);
     EXPECT_EQ(testing_host_row(1).substr(0, 8), std::string("\x01\x07\x09\x0a\x0c\x1c\x1f\0", 8));
     EXPECT_EQ(testing_host_bells(), 0);
@@ -79,7 +79,7 @@ TEST_F(CharacterTest, EntryModeShowsControlCodesAsGlyphsAndEscapes255) {
 
     // With the output redirected the pair reaches the stream as one byte.
     start(redirected(true));
-    console.entry_display_mode = true;
+    io.entry_display_mode = true;
     put_char(255);
     put_char(255);
     EXPECT_EQ(testing_host_stream(), "\xff");

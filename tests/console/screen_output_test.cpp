@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "console/console_state.h"
 #include "console/dos_console.h"
+#include "console/io_state.h"
 #include "platform/machine/text_screen.h"
 #include "platform/testing/testing_host.h"
 #include "screen_fixture.h"
@@ -139,7 +139,7 @@ TEST_F(PrintTest, WholeTextGivesTheSameScreenAsCharacterByCharacter) {
         auto run = [&](bool whole) {
             start();
             fill_screen('.', 0x1F);
-            console.text_attribute = 0x4E;
+            io.text_attribute = 0x4E;
             set_cursor(static_cast<uint8_t>(c.row), static_cast<uint8_t>(c.column));
             if (whole) {
                 put_text(c.text);
@@ -153,8 +153,7 @@ TEST_F(PrintTest, WholeTextGivesTheSameScreenAsCharacterByCharacter) {
                     cells.push_back(static_cast<char>(text_screen.cells[row][column].attribute));
                 }
             }
-            return std::make_tuple(cells, console, text_screen.cursor_row,
-                                   text_screen.cursor_column);
+            return std::make_tuple(cells, io, text_screen.cursor_row, text_screen.cursor_column);
         };
         auto by_character = run(false);
         EXPECT_TRUE(run(true) == by_character);
@@ -186,7 +185,7 @@ TEST_F(StreamTest, RedirectedOutputWritesPlainBytesWithCrLf) {
     put_text("ab");
     clear_screen(ClearSelector::text_window_and_key_row);
     EXPECT_EQ(testing_host_stream(), "Protection =  5 \r\nab");
-    EXPECT_EQ(console.stream_column, 3);
+    EXPECT_EQ(io.stream_column, 3);
     EXPECT_EQ(testing_host_row(1), blank_row());
     EXPECT_EQ(testing_host_row(25), blank_row());
 }
@@ -220,13 +219,13 @@ TEST_F(StreamTest, BytesAndStreamColumn) {
         start(redirected(true));
         for (char ch : c.sent) put_char(static_cast<uint8_t>(ch));
         EXPECT_EQ(testing_host_stream(), c.written);
-        EXPECT_EQ(console.stream_column, c.stream_column);
+        EXPECT_EQ(io.stream_column, c.stream_column);
         EXPECT_EQ(testing_host_bells(), 0);
         // A whole text gives the same.
         start(redirected(true));
         put_text(c.sent);
         EXPECT_EQ(testing_host_stream(), c.written);
-        EXPECT_EQ(console.stream_column, c.stream_column);
+        EXPECT_EQ(io.stream_column, c.stream_column);
     }
 }
 

@@ -85,8 +85,8 @@ TEST_F(ErrorReport, StartsWithALineEndEvenAtColumnOne) {
         EXPECT_EQ(trimmed_row(c.report_row),
                   "Input past end of file in module VORLINE  at address 0B2E:0010");
         EXPECT_EQ(trimmed_row(c.report_row + 1), "");
-        EXPECT_EQ(console.cursor_row, c.report_row + 1);
-        EXPECT_EQ(console.cursor_column, 1);
+        EXPECT_EQ(io.cursor_row, c.report_row + 1);
+        EXPECT_EQ(io.cursor_column, 1);
         EXPECT_EQ(text_screen.cursor_row, c.report_row);
         EXPECT_EQ(testing_host_stream(), "");
     }
@@ -102,7 +102,7 @@ TEST_F(ErrorReport, AtTheBottomOfTheWindowTheConsoleFollowsDosOntoTheLastRow) {
     EXPECT_EQ(trimmed_row(24), "Input past end of file in module VORLINE  at address 0B2E:0010");
     EXPECT_EQ(trimmed_row(25), "");
     // The row left for whatever comes next is the empty one, not the report.
-    EXPECT_EQ(console.cursor_row, 25);
+    EXPECT_EQ(io.cursor_row, 25);
     EXPECT_EQ(text_screen.cursor_row, 24);
 }
 

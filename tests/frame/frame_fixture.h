@@ -7,7 +7,7 @@
 #include <string>
 
 #include "calculator/dialogue_calls.h"
-#include "console/console_state.h"
+#include "console/io_state.h"
 #include "errors/run_time_errors.h"
 #include "frame/program.h"
 #include "platform/machine/real_number.h"

@@ -67,8 +67,8 @@ TEST_F(ProgramEnd, PauseAfterAnErrorOrBreakIgnoresKeysTypedBeforeAndTakesOneKey)
         EXPECT_EQ(trimmed_row(c.pause_row - 1), c.pause_row == 4 ? "" : "Input your wis: 1*Break*");
         EXPECT_EQ(trimmed_row(c.pause_row), "Hit any key to return to system");
         EXPECT_EQ(trimmed_row(c.pause_row + 1), "");
-        EXPECT_EQ(console.cursor_row, c.pause_row + 1);
-        EXPECT_EQ(console.cursor_column, 1);
+        EXPECT_EQ(io.cursor_row, c.pause_row + 1);
+        EXPECT_EQ(io.cursor_column, 1);
         // Exactly the first key after the pause was taken.
         ASSERT_TRUE(host_key_waiting());
         EXPECT_EQ(host_read_key(), (PcKey{'m', 0x32}));

@@ -37,7 +37,7 @@ TEST_F(StartUp, OldDosEndsBeforeTouchingAnything) {
         if (!c.ends) continue;
         EXPECT_EQ(*ended, 0);
         EXPECT_TRUE(testing_host_break_checking());
-        EXPECT_FALSE(console.screen_used);
+        EXPECT_FALSE(io.screen_used);
     }
 }
 
@@ -87,8 +87,8 @@ TEST_F(StartUp, No87TextOnTheScreenIsDrawnAsGlyphsAndTheConsoleStartsBelowIt) {
     ASSERT_FALSE(prepare(options).has_value());
     EXPECT_EQ(trimmed_row(1), "a\x1b[2Jb");
     EXPECT_EQ(testing_host_stream(), "");
-    EXPECT_EQ(console.cursor_row, 2);
-    EXPECT_EQ(console.cursor_column, 1);
+    EXPECT_EQ(io.cursor_row, 2);
+    EXPECT_EQ(io.cursor_column, 1);
 }
 
 TEST_F(StartUp, RecordsRedirectionAndSwitchesBreakCheckingOff) {
@@ -96,14 +96,14 @@ TEST_F(StartUp, RecordsRedirectionAndSwitchesBreakCheckingOff) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "input " << c[0] << " output " << c[1]);
         ASSERT_FALSE(prepare(redirected(c[0], c[1])).has_value());
-        EXPECT_EQ(console.input_redirected, c[0]);
-        EXPECT_EQ(console.output_redirected, c[1]);
+        EXPECT_EQ(io.input_redirected, c[0]);
+        EXPECT_EQ(io.output_redirected, c[1]);
         EXPECT_FALSE(testing_host_break_checking());
         EXPECT_TRUE(frame.saved_break_checking);
         EXPECT_TRUE(frame.enhanced_keyboard);
-        EXPECT_TRUE(console.enhanced_keyboard);  // what line entry reads
+        EXPECT_TRUE(io.enhanced_keyboard);  // what line entry reads
         EXPECT_EQ(frame.exit_reason, 0);
-        EXPECT_FALSE(console.screen_used);
+        EXPECT_FALSE(io.screen_used);
         EXPECT_EQ(testing_host_stream(), "");
     }
 }

@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console_state.h"
+#include "console/io_state.h"
 #include "console/line_entry.h"
 #include "console/screen_output.h"
 #include "frame/program.h"
@@ -132,14 +132,14 @@ struct EntryRun {
 EntryRun run;
 
 int console_position() {
-    return (console.cursor_row - 1) * console.line_width + console.cursor_column - 1;
+    return (io.cursor_row - 1) * io.line_width + io.cursor_column - 1;
 }
 
 void check_everything_placed() {
-    if (!console.entry_display_mode) return;  // a key outside an entry
+    if (!io.entry_display_mode) return;  // a key outside an entry
     FUZZ_CHECK(entry.group_count == 0);
     if (!run.checkable) return;
-    const int width = console.line_width;
+    const int width = io.line_width;
     for (int i = 0; i < entry.length; ++i) {
         int p = run.start_position + i;
         FUZZ_CHECK(text_screen.cells[p / width][p % width].character == entry.line[i]);
@@ -180,9 +180,8 @@ void enter_lines(const uint8_t* bytes, size_t count, const std::vector<Piece>& p
         for (int i = 0; i < 16; ++i) {
             put_text("? ");
             run.start_position = console_position();
-            run.checkable =
-                console.window_top == 1 && run.start_position + entry_capacity + 1 <
-                                               console.window_bottom * console.line_width;
+            run.checkable = io.window_top == 1 && run.start_position + entry_capacity + 1 <
+                                                      io.window_bottom * io.line_width;
             read_entry_line();
             new_line();
         }

@@ -43,8 +43,8 @@
 
 #include "calculator/dialogue.h"
 #include "calculator/dialogue_calls.h"
-#include "console/console_state.h"
 #include "console/entry_conversion.h"
+#include "console/io_state.h"
 #include "console/line_entry.h"
 #include "errors/run_time_errors.h"
 #include "frame/program.h"
@@ -309,7 +309,7 @@ void check_dialogue(Run& run) {
 }
 
 bool some_row_starts(std::string_view text) {
-    for (int row = 1; row <= console.screen_rows; ++row) {
+    for (int row = 1; row <= io.screen_rows; ++row) {
         if (testing_host_row(row).starts_with(text)) return true;
     }
     return false;
@@ -317,8 +317,8 @@ bool some_row_starts(std::string_view text) {
 
 void check_screen_end(const ReadFailure& failure) {
     FUZZ_CHECK(testing_host_stream().empty());
-    FUZZ_CHECK(console.cursor_row >= 1 && console.cursor_row <= console.screen_rows);
-    FUZZ_CHECK(console.cursor_column >= 1 && console.cursor_column <= console.line_width + 1);
+    FUZZ_CHECK(io.cursor_row >= 1 && io.cursor_row <= io.screen_rows);
+    FUZZ_CHECK(io.cursor_column >= 1 && io.cursor_column <= io.line_width + 1);
     if (frame.exit_reason == 0) {
         FUZZ_CHECK(some_row_starts(answer_prompt));
     } else if (frame.exit_reason != 0x800D) {

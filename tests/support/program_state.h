@@ -4,7 +4,7 @@
 // so that nothing one test installs reaches the next.
 #pragma once
 
-#include "console/console_state.h"
+#include "console/io_state.h"
 #include "console/line_entry.h"
 #include "console/screen_output.h"
 #include "errors/run_time_errors.h"
@@ -18,7 +18,7 @@ namespace vorline {
 inline void reset_program_state(const TestHostOptions& options = {}) {
     set_screen_listener({});
     testing_host_reset(options);
-    console = ConsoleState{};
+    io = IoState{};
     frame = FrameState{};
     error_catcher = false;
     set_error_location({0, 0});
