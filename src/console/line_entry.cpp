@@ -13,7 +13,6 @@
 #include "errors/run_time_errors.h"
 #include "platform/host.h"
 #include "platform/machine/text_screen.h"
-#include "platform/machine/typed_line.h"
 
 namespace vorline {
 
@@ -104,7 +103,7 @@ void move_entry_cursor(uint16_t position) {
 // Breaks and the end of input leave through here. The end of the entry is
 // shown while entry mode still holds, so a 255 in it shows once.
 void leave_at_end_of_entry() {
-    typed_line.open = false;
+    host_offer_typed_line({});
     entry.insert_mode = false;
     io.entry_typing_echo = false;
     move_entry_cursor(entry.length);
@@ -350,7 +349,7 @@ void hide_cursor() {
 }
 
 void offer_typed_line(bool open) {
-    typed_line = {open, entry.line, entry.length, entry.cursor};
+    host_offer_typed_line({open, entry.line, entry.length, entry.cursor});
 }
 
 void start_entry() {

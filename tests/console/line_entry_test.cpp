@@ -84,6 +84,22 @@ TEST_F(LineEntryTest, EditingKeysGiveTheLine) {
     }
 }
 
+// For a host that shows the entry in a field of its own.
+TEST_F(LineEntryTest, TheTypedLineIsOfferedAtEachWaitAndClosedAtItsEnd) {
+    type_and_wait({"12345", left, left});
+    EXPECT_TRUE(testing_host_typed_line().open);
+    EXPECT_EQ(testing_host_typed_line().text, "12345");
+    EXPECT_EQ(testing_host_typed_line().cursor, 3);
+
+    start();
+    type({"12"});
+    EXPECT_FALSE(testing_host_typed_line().open) << "Enter";
+
+    start();
+    type_until_end({"12", ctrl_break});
+    EXPECT_FALSE(testing_host_typed_line().open) << "a break";
+}
+
 TEST_F(LineEntryTest, LineHoldsAtMost255Characters) {
     std::string full(255, '7');
     full[0] = '1';

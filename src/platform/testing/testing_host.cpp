@@ -22,6 +22,7 @@ struct TestHost {
     int bells = 0;
     bool break_checking = true;
     ConsoleLostHandler console_lost = nullptr;
+    TestTypedLine typed_line;
 };
 
 TestHost host;
@@ -143,6 +144,18 @@ PcKey host_read_key() {
         if (host.idle != nullptr && host.idle()) continue;
         if (host.source.time_out == nullptr || !host.source.time_out()) throw TestKeysExhausted{};
     }
+}
+
+void host_offer_typed_line(const TypedLine& line) {
+    host.typed_line = {line.open,
+                       line.open ? std::string(reinterpret_cast<const char*>(line.characters),
+                                               static_cast<size_t>(line.length))
+                                 : std::string(),
+                       line.open ? line.cursor : 0};
+}
+
+const TestTypedLine& testing_host_typed_line() {
+    return host.typed_line;
 }
 
 void host_flush_keys() {

@@ -54,6 +54,14 @@ void testing_host_set_stdin(std::string_view bytes, HostError failure = HostErro
 // The terminal goes away: calls the handler given to host_set_console_lost_handler.
 void testing_host_lose_console();
 
+// The line the console offered last (host_offer_typed_line), copied.
+struct TestTypedLine {
+    bool open = false;
+    std::string text;
+    int cursor = 0;
+};
+const TestTypedLine& testing_host_typed_line();
+
 const std::string& testing_host_stream();
 int testing_host_bells();
 bool testing_host_break_checking();
