@@ -7,6 +7,7 @@
 #include "platform/host.h"
 #include "platform/windows/windows_arguments.h"
 #include "platform/windows/windows_backend.h"
+#include "platform/windows/windows_host.h"
 #include "platform/windows/windows_text.h"
 
 namespace vorline {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/handles/real_handles.h"
 #include "platform/host.h"
 #include "platform/machine/text_screen.h"
 #include "platform/terminal/line_renderer.h"

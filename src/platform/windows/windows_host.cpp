@@ -1,12 +1,17 @@
 // The host on a Windows console: start, the ways out, and the few facts the
 // update asks for.
+#include "platform/windows/windows_host.h"
+
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/handles/real_handles.h"
 #include "platform/host.h"
 #include "platform/windows/windows_backend.h"
-#include "platform/windows/windows_exit.h"
+#include "platform/windows/windows_console.h"
+#include "platform/windows/windows_signals.h"
+#include "platform/windows/windows_stream.h"
 #include "platform/windows/windows_text.h"
 
 namespace vorline {

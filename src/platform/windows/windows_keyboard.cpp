@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/handles/console_lost.h"
+#include "platform/handles/real_handles.h"
 #include "platform/host.h"
 #include "platform/windows/windows_backend.h"
 #include "platform/windows/windows_key_events.h"
+#include "platform/windows/windows_signals.h"
 
 namespace vorline {
 

@@ -1,10 +1,14 @@
 // Console control events: Ctrl-Break (and Ctrl-C while the console processes
 // it) is a break; closing the console, logging off and shutting down end the
 // program with everything put back.
+#include "platform/windows/windows_signals.h"
+
 #include <atomic>
 
+#include "platform/handles/real_handles.h"
 #include "platform/host.h"
-#include "platform/windows/windows_backend.h"
+#include "platform/windows/windows_console.h"
+#include "platform/windows/windows_stdin.h"
 
 namespace vorline {
 

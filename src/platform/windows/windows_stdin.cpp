@@ -1,10 +1,14 @@
 // Redirected standard input, read in blocks.
+#include "platform/windows/windows_stdin.h"
+
 #include <atomic>
 
 #include "platform/handles/input_stream.h"
+#include "platform/handles/real_handles.h"
 #include "platform/host.h"
 #include "platform/windows/windows_backend.h"
 #include "platform/windows/windows_error_kinds.h"
+#include "platform/windows/windows_signals.h"
 
 namespace vorline {
 

@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "pc_key_text.h"
+#include "platform/handles/real_handles.h"
 #include "platform/host.h"
 #include "platform/machine/text_screen.h"
 #include "platform/windows/windows_backend.h"
+#include "platform/windows/windows_console.h"
+#include "platform/windows/windows_signals.h"
 
 namespace vorline {
 namespace {

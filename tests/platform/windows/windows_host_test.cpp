@@ -8,8 +8,10 @@
 #include <thread>
 
 #include "platform/handles/output_stream.h"
+#include "platform/handles/real_handles.h"
 #include "platform/host.h"
-#include "platform/windows/windows_backend.h"
+#include "platform/windows/windows_console.h"
+#include "platform/windows/windows_signals.h"
 
 namespace vorline {
 namespace {
