@@ -20,8 +20,8 @@ struct DialogueValues {
 
 DialogueValues dialogue;
 
-constexpr ItemList one_integer{2, omit_query, {ItemKind::integer}};
-constexpr ItemList one_text{2, omit_query, {ItemKind::text}};
+constexpr ItemList one_integer{1, omit_query, {ItemKind::integer}};
+constexpr ItemList one_text{1, omit_query, {ItemKind::text}};
 
 void ask_integer(DialogueCall call, std::string_view prompt, int16_t& destination) {
     ItemDestination to{&destination, nullptr};

@@ -2,7 +2,7 @@
 // the display back at the end.
 #include <algorithm>
 
-#include "console/console_state.h"
+#include "console/io_state.h"
 #include "console/screen_output.h"
 #include "console/screen_primitives.h"
 #include "platform/machine/text_screen.h"
@@ -23,7 +23,7 @@ void blank_whole_screen() {
 }  // namespace
 
 void console_start() {
-    ConsoleState& c = console;
+    IoState& c = io;
     c.screen_used = false;
     c.found_rows = text_screen.rows;
     c.found_columns = text_screen.columns;
@@ -60,46 +60,46 @@ void console_start() {
 }
 
 void set_console_redirection(bool input_redirected, bool output_redirected) {
-    console.input_redirected = input_redirected;
-    console.output_redirected = output_redirected;
+    io.input_redirected = input_redirected;
+    io.output_redirected = output_redirected;
 }
 
 void set_enhanced_keyboard(bool enhanced) {
-    console.enhanced_keyboard = enhanced;
+    io.enhanced_keyboard = enhanced;
 }
 
 void use_screen() {
-    if (console.screen_used) return;
-    console.screen_used = true;
-    if (console.mode_noted) {
+    if (io.screen_used) return;
+    io.screen_used = true;
+    if (io.mode_noted) {
         // Setting the text mode blanks the screen.
-        text_screen.rows = console.screen_rows;
-        text_screen.columns = console.screen_columns;
+        text_screen.rows = io.screen_rows;
+        text_screen.columns = io.screen_columns;
         blank_whole_screen();
         screen_set_cursor(0, 0);
     }
-    if (console.scroll_noted) {
-        console.scroll_noted = false;
+    if (io.scroll_noted) {
+        io.scroll_noted = false;
         scroll_window();
     }
 }
 
 void console_end() {
-    if (!console.screen_used) return;
-    if (text_screen.rows != console.found_rows || text_screen.columns != console.found_columns) {
+    if (!io.screen_used) return;
+    if (text_screen.rows != io.found_rows || text_screen.columns != io.found_columns) {
         // The start mode again, which blanks the screen.
-        text_screen.rows = std::clamp(console.found_rows, 1, screen_max_rows);
-        text_screen.columns = std::clamp(console.found_columns, 1, screen_max_columns);
+        text_screen.rows = std::clamp(io.found_rows, 1, screen_max_rows);
+        text_screen.columns = std::clamp(io.found_columns, 1, screen_max_columns);
         blank_whole_screen();
-        console.cursor_row = console.window_top;
-        console.cursor_column = 1;
+        io.cursor_row = io.window_top;
+        io.cursor_column = 1;
     }
-    if (console.key_display) {
-        console.key_display = false;
+    if (io.key_display) {
+        io.key_display = false;
         draw_key_row();
     }
     place_hardware_cursor();
-    screen_set_cursor_shape(console.found_shape);
+    screen_set_cursor_shape(io.found_shape);
 }
 
 }  // namespace vorline

@@ -263,7 +263,7 @@ void convert_text_item(std::string_view line, size_t& position, TextValue& value
 namespace vorline {
 
 LineCheck check_entry_line(std::string_view line, const ItemList& items, HeldValues& held) {
-    int count = items.count - 1;
+    int count = items.item_count;
     if (count > ItemList::max_items) count = ItemList::max_items;
     size_t position = 0;
     for (int i = 0; i < count; ++i) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/prompted_input.h"
+#include "console/input_items.h"
 
 namespace vorline {
 

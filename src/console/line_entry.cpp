@@ -7,13 +7,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/console_state.h"
 #include "console/entry_keys.h"
+#include "console/io_state.h"
 #include "console/screen_output.h"
 #include "errors/run_time_errors.h"
 #include "platform/host.h"
 #include "platform/machine/text_screen.h"
-#include "platform/machine/typed_line.h"
 
 namespace vorline {
 
@@ -40,7 +39,7 @@ EntryChange change_from(uint16_t start) {
 
 // Nothing on the screen moves then, so the cursor is left alone.
 bool both_redirected() {
-    return console.input_redirected && console.output_redirected;
+    return io.input_redirected && io.output_redirected;
 }
 
 // ---- Showing the entry: the redraw after each change ----------------------
@@ -53,16 +52,16 @@ void put_entry_character(uint8_t character) {
 
 void left_move() {
     if (both_redirected()) return;
-    if (console.cursor_column > 1) {
-        set_cursor(console.cursor_row, console.cursor_column - 1);
-    } else if (console.cursor_row > console.window_top) {
-        set_cursor(console.cursor_row - 1, console.line_width);
+    if (io.cursor_column > 1) {
+        set_cursor(io.cursor_row, io.cursor_column - 1);
+    } else if (io.cursor_row > io.window_top) {
+        set_cursor(io.cursor_row - 1, io.line_width);
     }
     // At the top left corner there is no row above to go to: stay.
 }
 
 void apply_full_line_rule() {
-    if (console.cursor_column != console.line_width + 1) return;
+    if (io.cursor_column != io.line_width + 1) return;
     // Break the line now, so the cursor shows at the start of the next row.
     put_entry_character(entry.cursor < entry.length ? entry.line[entry.cursor] : ' ');
     left_move();
@@ -104,11 +103,11 @@ void move_entry_cursor(uint16_t position) {
 // Breaks and the end of input leave through here. The end of the entry is
 // shown while entry mode still holds, so a 255 in it shows once.
 void leave_at_end_of_entry() {
-    typed_line.open = false;
+    host_offer_typed_line({});
     entry.insert_mode = false;
-    console.entry_typing_echo = false;
+    io.entry_typing_echo = false;
     move_entry_cursor(entry.length);
-    console.entry_display_mode = false;
+    io.entry_display_mode = false;
 }
 
 [[noreturn]] void end_of_input() {
@@ -244,7 +243,7 @@ void tab() {
 }
 
 void toggle_key_row() {
-    console.key_display = !console.key_display;
+    io.key_display = !io.key_display;
     draw_key_row();
 }
 
@@ -333,24 +332,24 @@ EntryKey next_redirected_key(bool grouping) {
 }
 
 EntryKey next_key(bool grouping) {
-    if (console.input_redirected) return next_redirected_key(grouping);
-    return classify_keyboard_key(host_read_key(), console.enhanced_keyboard);
+    if (io.input_redirected) return next_redirected_key(grouping);
+    return classify_keyboard_key(host_read_key(), io.enhanced_keyboard);
 }
 
 // ---- The entry: start, cursor while waiting, end ---------------------------
 
 void show_cursor() {
     screen_set_cursor_shape(entry.insert_mode ? CursorShape::block : CursorShape::underline);
-    int column = std::min(console.cursor_column, console.line_width);
-    screen_set_cursor(console.cursor_row - 1, column - 1);
+    int column = std::min(io.cursor_column, io.line_width);
+    screen_set_cursor(io.cursor_row - 1, column - 1);
 }
 
 void hide_cursor() {
-    if (!console.cursor_visible) screen_set_cursor_shape(CursorShape::hidden);
+    if (!io.cursor_visible) screen_set_cursor_shape(CursorShape::hidden);
 }
 
 void offer_typed_line(bool open) {
-    typed_line = {open, entry.line, entry.length, entry.cursor};
+    host_offer_typed_line({open, entry.line, entry.length, entry.cursor});
 }
 
 void start_entry() {
@@ -358,20 +357,20 @@ void start_entry() {
     entry.cursor = 0;
     entry.insert_mode = false;
     entry.group_count = 0;
-    console.entry_display_mode = true;
-    console.entry_typing_echo = true;
+    io.entry_display_mode = true;
+    io.entry_typing_echo = true;
     apply_full_line_rule();
     if (!both_redirected()) hide_cursor();
 }
 
 void finish_entry() {
     entry.insert_mode = false;
-    console.entry_typing_echo = false;
+    io.entry_typing_echo = false;
     // The redraws below write the entry to the stream when output is
     // redirected; the cursor then goes back to where it stood.
-    uint8_t row = console.cursor_row;
-    uint8_t column = console.cursor_column;
-    if (console.output_redirected) {
+    uint8_t row = io.cursor_row;
+    uint8_t column = io.cursor_column;
+    if (io.output_redirected) {
         // Both redirected with the cursor at the end, the move to the start
         // redraws nothing and moves no cursor on the screen.
         if (both_redirected() && entry.cursor == entry.length && entry.length > 0) {
@@ -381,8 +380,8 @@ void finish_entry() {
         }
     }
     move_entry_cursor(entry.length);
-    if (console.cursor_row != row || console.cursor_column != column) set_cursor(row, column);
-    console.entry_display_mode = false;
+    if (io.cursor_row != row || io.cursor_column != column) set_cursor(row, column);
+    io.entry_display_mode = false;
     if (!both_redirected()) hide_cursor();
 }
 
@@ -397,10 +396,10 @@ std::string_view read_entry_line() {
     for (;;) {
         const bool both = both_redirected();
         if (!both) {
-            if (!console.input_redirected && !host_key_waiting()) place_group();
+            if (!io.input_redirected && !host_key_waiting()) place_group();
             show_cursor();
         }
-        offer_typed_line(!console.input_redirected);
+        offer_typed_line(!io.input_redirected);
         EntryKey key = next_key(both);
         if (!both) hide_cursor();
         switch (key.kind) {

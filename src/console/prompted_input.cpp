@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "console/console_state.h"
 #include "console/entry_conversion.h"
+#include "console/io_state.h"
 #include "console/line_entry.h"
 #include "console/screen_output.h"
 #include "errors/messages.h"
@@ -18,7 +18,7 @@ HeldValues held_values;
 
 void store_held_values(const ItemList& items, const HeldValues& held,
                        const ItemDestination* destinations) {
-    int count = items.count - 1;
+    int count = items.item_count;
     for (int i = 0; i < count && i < ItemList::max_items; ++i) {
         if (items.kinds[i] == ItemKind::integer) {
             if (destinations[i].integer != nullptr) *destinations[i].integer = held.integers[i];
@@ -34,7 +34,7 @@ void store_held_values(const ItemList& items, const HeldValues& held,
 void end_entered_line() {
     new_line();
     // The typing was echoed on the screen only: end the line there as well.
-    if (console.output_redirected && !console.input_redirected) screen_new_line();
+    if (io.output_redirected && !io.input_redirected) screen_new_line();
 }
 
 }  // namespace

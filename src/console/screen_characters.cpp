@@ -1,8 +1,8 @@
 // One character on the screen: the printable path and the control actions.
 #include <cstdint>
 
-#include "console/console_state.h"
 #include "console/dos_console.h"
+#include "console/io_state.h"
 #include "console/screen_output.h"
 #include "console/screen_primitives.h"
 #include "platform/machine/text_screen.h"
@@ -52,15 +52,15 @@ constexpr ControlAction control_action_of(uint8_t code) {
 }
 
 void move_cursor(int row, int column) {
-    console.cursor_row = static_cast<uint8_t>(row);
-    console.cursor_column = static_cast<uint8_t>(column);
+    io.cursor_row = static_cast<uint8_t>(row);
+    io.cursor_column = static_cast<uint8_t>(column);
     place_hardware_cursor();
 }
 
 void control_action(ControlAction action) {
     use_screen();
-    int row = console.cursor_row;
-    int column = console.cursor_column;
+    int row = io.cursor_row;
+    int column = io.cursor_column;
     switch (action) {
         case ControlAction::none:
             return;
@@ -70,21 +70,21 @@ void control_action(ControlAction action) {
         case ControlAction::tab:
             do {
                 put_printable(' ');
-            } while ((console.cursor_column - 1) % 8 != 0);
+            } while ((io.cursor_column - 1) % 8 != 0);
             return;
         case ControlAction::line_end:
             screen_line_end();
             return;
         case ControlAction::home:
-            move_cursor(console.window_top, 1);
+            move_cursor(io.window_top, 1);
             return;
         case ControlAction::clear:
             clear_screen(ClearSelector::text_window_and_key_row);
             return;
         case ControlAction::right:
-            if (column < console.line_width) {
+            if (column < io.line_width) {
                 ++column;
-            } else if (row < console.window_bottom) {
+            } else if (row < io.window_bottom) {
                 ++row;
                 column = 1;
             }
@@ -92,16 +92,16 @@ void control_action(ControlAction action) {
         case ControlAction::left:
             if (column > 1) {
                 --column;
-            } else if (row > console.window_top) {
+            } else if (row > io.window_top) {
                 --row;
-                column = console.line_width;
+                column = io.line_width;
             }
             break;
         case ControlAction::up:
-            if (row > console.window_top) --row;
+            if (row > io.window_top) --row;
             break;
         case ControlAction::down:
-            if (row < console.window_bottom) ++row;
+            if (row < io.window_bottom) ++row;
             break;
     }
     move_cursor(row, column);
@@ -118,16 +118,16 @@ void store_cell(int row, int column, uint8_t character, uint8_t attribute) {
 void put_printable(uint8_t character) {
     use_screen();
     // The break at the right edge waits for the next character.
-    if (console.cursor_column > console.line_width) screen_line_end();
-    store_cell(console.cursor_row, console.cursor_column, character, console.text_attribute);
-    ++console.cursor_column;
+    if (io.cursor_column > io.line_width) screen_line_end();
+    store_cell(io.cursor_row, io.cursor_column, character, io.text_attribute);
+    ++io.cursor_column;
     place_hardware_cursor();
 }
 
 void put_on_screen(uint8_t character) {
     ControlAction action = control_action_of(character);
     // Entry display shows every control code as its glyph but CR.
-    if (console.entry_display_mode && character != 13) action = ControlAction::none;
+    if (io.entry_display_mode && character != 13) action = ControlAction::none;
     if (action == ControlAction::none) {
         put_printable(character);
     } else {

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/console_state.h"
+#include "console/io_state.h"
 #include "console/screen_output.h"
 #include "console/screen_primitives.h"
 #include "errors/run_time_errors.h"
@@ -18,7 +18,7 @@ constexpr std::string_view function_key_texts[function_key_count] = {};
 constexpr int key_label_width = 8;
 
 void blank_rows(int top, int bottom) {
-    screen_fill(top - 1, 0, bottom - 1, console.line_width - 1, ' ', console.fill_attribute);
+    screen_fill(top - 1, 0, bottom - 1, io.line_width - 1, ' ', io.fill_attribute);
 }
 
 void put_key_label(int number) {
@@ -47,27 +47,27 @@ void put_key_label(int number) {
 bool unseen_screen_fast_path_on = true;
 
 bool screen_unseen() {
-    return unseen_screen_fast_path_on && console.input_redirected && console.output_redirected;
+    return unseen_screen_fast_path_on && io.input_redirected && io.output_redirected;
 }
 
 // The labels are characters put, which end a held 255.
 void draw_key_row_unseen() {
-    if (console.key_display) console.escape_held = false;
+    if (io.key_display) io.escape_held = false;
 }
 
 void clear_unseen_screen(bool key_row) {
     use_screen();
     if (key_row) draw_key_row_unseen();
-    console.cursor_row = console.window_top;
-    console.cursor_column = 1;
+    io.cursor_row = io.window_top;
+    io.cursor_column = 1;
 }
 
 // ---- The plain path -----------------------------------------------------------
 
 // The cursor at the top left corner of the window, hidden.
 void home_cursor() {
-    console.cursor_row = console.window_top;
-    console.cursor_column = 1;
+    io.cursor_row = io.window_top;
+    io.cursor_column = 1;
     place_hardware_cursor();
     hide_hardware_cursor();
 }
@@ -88,13 +88,13 @@ void clear_screen(ClearSelector selector) {
             }
             use_screen();
             if (selector == ClearSelector::whole_screen) {
-                blank_rows(1, console.screen_rows);
+                blank_rows(1, io.screen_rows);
             } else {
-                blank_rows(console.window_top, console.window_bottom);
+                blank_rows(io.window_top, io.window_bottom);
             }
             home_cursor();
             draw_key_row();
-            set_cursor(console.window_top, 1);
+            set_cursor(io.window_top, 1);
             return;
         case ClearSelector::graphics_viewport:
             return;
@@ -104,7 +104,7 @@ void clear_screen(ClearSelector selector) {
                 return;
             }
             use_screen();
-            blank_rows(console.window_top, console.window_bottom);
+            blank_rows(io.window_top, io.window_bottom);
             home_cursor();
             return;
     }
@@ -118,18 +118,18 @@ void draw_key_row() {
         return;
     }
     use_screen();
-    uint8_t saved_row = console.cursor_row;
-    uint8_t saved_column = console.cursor_column;
-    console.cursor_row = console.screen_rows;
-    console.cursor_column = 1;
+    uint8_t saved_row = io.cursor_row;
+    uint8_t saved_column = io.cursor_column;
+    io.cursor_row = io.screen_rows;
+    io.cursor_column = 1;
     place_hardware_cursor();
     hide_hardware_cursor();
 
-    if (!console.key_display) {
-        screen_fill(console.screen_rows - 1, 0, console.screen_rows - 1, console.screen_columns - 1,
-                    ' ', console.fill_attribute);
+    if (!io.key_display) {
+        screen_fill(io.screen_rows - 1, 0, io.screen_rows - 1, io.screen_columns - 1, ' ',
+                    io.fill_attribute);
     } else {
-        int labels = console.screen_columns / key_label_width;
+        int labels = io.screen_columns / key_label_width;
         for (int number = 1; number <= labels && number <= function_key_count; ++number) {
             put_key_label(number);
         }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console/console_state.h"
+#include "console/io_state.h"
 #include "console/screen_primitives.h"
 #include "platform/host.h"
 #include "platform/machine/text_screen.h"
@@ -21,12 +21,12 @@ void put_on_stream(uint8_t character) {
     if (character == 13 || character == 10) {
         host_stream_write_byte(13);
         host_stream_write_byte(10);
-        console.stream_column = 1;
+        io.stream_column = 1;
         return;
     }
     host_stream_write_byte(character);
     // Held at 255 rather than wrapping, so that fit_item still sees a long line.
-    if (character >= 32 && console.stream_column < 255) ++console.stream_column;
+    if (character >= 32 && io.stream_column < 255) ++io.stream_column;
 }
 
 // ---- The stream fast path ---------------------------------------------------
@@ -38,13 +38,12 @@ void put_on_stream(uint8_t character) {
 bool stream_fast_path_on = true;
 
 bool stream_fast_path_applies() {
-    return stream_fast_path_on && console.output_redirected && !console.entry_typing_echo &&
-           !console.entry_display_mode;
+    return stream_fast_path_on && io.output_redirected && !io.entry_typing_echo &&
+           !io.entry_display_mode;
 }
 
 void advance_stream_column(size_t count) {
-    console.stream_column =
-        static_cast<uint8_t>(std::min<size_t>(console.stream_column + count, 255));
+    io.stream_column = static_cast<uint8_t>(std::min<size_t>(io.stream_column + count, 255));
 }
 
 // Any byte below 32 among the bytes of a word: such a byte borrows into its
@@ -80,7 +79,7 @@ bool has_control_code(const char* bytes, size_t count) {
 // bytes dropped; other control codes go out as they are and take no column.
 // Out of line, so that the common case below stays small.
 [[gnu::noinline]] void put_controlled_bytes_on_stream(const char* bytes, size_t count) {
-    size_t column = console.stream_column;
+    size_t column = io.stream_column;
     size_t run = 0;
     for (size_t i = 0; i < count; ++i) {
         auto c = static_cast<uint8_t>(bytes[i]);
@@ -97,7 +96,7 @@ bool has_control_code(const char* bytes, size_t count) {
         }
     }
     host_stream_write(bytes + run, count - run);
-    console.stream_column = static_cast<uint8_t>(std::min<size_t>(column, 255));
+    io.stream_column = static_cast<uint8_t>(std::min<size_t>(column, 255));
 }
 
 // Any bytes, as put_on_stream would put each of them. Flattened, so that the
@@ -113,21 +112,21 @@ bool has_control_code(const char* bytes, size_t count) {
 }
 
 void fast_put_text(std::string_view text) {
-    console.escape_held = false;
+    io.escape_held = false;
     fast_put_bytes(text.data(), text.size());
 }
 
 // A display form has no control code, so the stream takes it unchecked.
 void fast_put_display_form(const DisplayForm& form) {
-    console.escape_held = false;
+    io.escape_held = false;
     host_stream_write(form.characters, form.length);
     advance_stream_column(form.length);
 }
 
 void fast_new_line() {
-    console.escape_held = false;
+    io.escape_held = false;
     host_stream_write("\r\n", 2);
-    console.stream_column = 1;
+    io.stream_column = 1;
 }
 
 // ---- The screen ---------------------------------------------------------------
@@ -139,20 +138,20 @@ unsigned item_length(size_t size) {
 // Stores the text straight into the cells when that gives exactly what the
 // characters one by one would give; false when it does not apply.
 bool put_text_whole(std::string_view text) {
-    if (console.output_redirected || console.entry_display_mode) return false;
-    int column = console.cursor_column;
-    if (column < 1 || static_cast<size_t>(column - 1) + text.size() > console.line_width) {
+    if (io.output_redirected || io.entry_display_mode) return false;
+    int column = io.cursor_column;
+    if (column < 1 || static_cast<size_t>(column - 1) + text.size() > io.line_width) {
         return false;
     }
-    int row = console.cursor_row;
+    int row = io.cursor_row;
     if (row < 1 || row > text_screen.rows) return false;
     if (has_control_code(text.data(), text.size())) return false;
 
     use_screen();
     ScreenCell* cell = &text_screen.cells[row - 1][column - 1];
-    for (char c : text) *cell++ = {static_cast<uint8_t>(c), console.text_attribute};
-    console.escape_held = false;
-    console.cursor_column = static_cast<uint8_t>(column + static_cast<int>(text.size()));
+    for (char c : text) *cell++ = {static_cast<uint8_t>(c), io.text_attribute};
+    io.escape_held = false;
+    io.cursor_column = static_cast<uint8_t>(column + static_cast<int>(text.size()));
     place_hardware_cursor();
     return true;
 }
@@ -164,8 +163,8 @@ void set_stream_fast_path(bool on) {
 }
 
 void fit_item(unsigned length) {
-    int used = console.output_redirected ? console.stream_column - 1 : console.cursor_column - 1;
-    int width = console.line_width;
+    int used = io.output_redirected ? io.stream_column - 1 : io.cursor_column - 1;
+    int width = io.line_width;
     bool fits = length < 256 && used <= width && width - used >= static_cast<int>(length);
     if (!fits && used > 0) new_line();
 }
@@ -188,24 +187,24 @@ void print_integer(int16_t value, LineEnd end) {
 }
 
 void put_char_as(uint8_t character, bool echo_kind) {
-    if (console.entry_display_mode && character == 255) {
-        console.escape_held = !console.escape_held;
-        if (console.escape_held) return;
+    if (io.entry_display_mode && character == 255) {
+        io.escape_held = !io.escape_held;
+        if (io.escape_held) return;
     } else {
-        console.escape_held = false;
+        io.escape_held = false;
     }
 
-    if (!console.output_redirected) {
+    if (!io.output_redirected) {
         put_on_screen(character);
     } else if (!echo_kind) {
         put_on_stream(character);
-    } else if (console.entry_typing_echo && !console.input_redirected) {
+    } else if (io.entry_typing_echo && !io.input_redirected) {
         put_on_screen(character);
     }
 }
 
 void put_char(uint8_t character) {
-    put_char_as(character, console.entry_typing_echo);
+    put_char_as(character, io.entry_typing_echo);
 }
 
 void put_text(std::string_view text) {
@@ -219,10 +218,9 @@ void put_text(std::string_view text) {
 }
 
 void put_entry_text(const uint8_t* characters, size_t count) {
-    bool to_stream = console.output_redirected && !console.entry_typing_echo;
-    bool nowhere =
-        console.output_redirected && console.entry_typing_echo && console.input_redirected;
-    if (!stream_fast_path_on || !console.entry_display_mode || !(to_stream || nowhere)) {
+    bool to_stream = io.output_redirected && !io.entry_typing_echo;
+    bool nowhere = io.output_redirected && io.entry_typing_echo && io.input_redirected;
+    if (!stream_fast_path_on || !io.entry_display_mode || !(to_stream || nowhere)) {
         for (size_t i = 0; i < count; ++i) {
             put_char(characters[i]);
             if (characters[i] == 0xFF) put_char(characters[i]);
@@ -234,7 +232,7 @@ void put_entry_text(const uint8_t* characters, size_t count) {
     // escape_held.
     for (size_t i = 0; i < count; ++i) {
         if (characters[i] != 0xFF) {
-            console.escape_held = false;
+            io.escape_held = false;
             break;
         }
     }
@@ -242,7 +240,7 @@ void put_entry_text(const uint8_t* characters, size_t count) {
 }
 
 void screen_new_line() {
-    console.escape_held = false;
+    io.escape_held = false;
     put_on_screen(13);
 }
 

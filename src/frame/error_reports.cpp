@@ -1,7 +1,7 @@
 #include "frame/error_reports.h"
 
-#include "console/console_state.h"
 #include "console/dos_console.h"
+#include "console/io_state.h"
 #include "errors/messages.h"
 #include "errors/run_time_errors.h"
 #include "frame/program.h"
@@ -42,7 +42,7 @@ void show_error_report(uint16_t number) {
 
 void show_break_report() {
     // Redirected input has no typed-ahead keys to discard.
-    if (!console.input_redirected) host_flush_keys();
+    if (!io.input_redirected) host_flush_keys();
     frame.exit_reason = break_message;
     sync_hardware_cursor();
     report_text(lookup_message(break_message));

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "console/console_state.h"
 #include "console/dos_console.h"
+#include "console/io_state.h"
 #include "console/screen_output.h"
 #include "errors/messages.h"
 #include "errors/run_time_errors.h"
@@ -89,11 +89,11 @@ void end_program() {
 void close_down(uint8_t exit_code) {
     // From 9800h on the start-up failed before it changed anything to put back.
     if (frame.exit_reason < requires_dos_message) {
-        if (frame.exit_reason != 0 && !console.input_redirected && !console.output_redirected &&
+        if (frame.exit_reason != 0 && !io.input_redirected && !io.output_redirected &&
             !frame.console_lost) {
             exit_pause();
         }
-        if (console.screen_used) console_end();
+        if (io.screen_used) console_end();
         host_set_break_checking(frame.saved_break_checking);
     }
     host_terminate(exit_code);

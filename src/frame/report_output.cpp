@@ -1,14 +1,14 @@
 #include "frame/report_output.h"
 
-#include "console/console_state.h"
 #include "console/dos_console.h"
+#include "console/io_state.h"
 #include "console/screen_output.h"
 
 namespace vorline {
 
 void sync_hardware_cursor() {
     // Before the console has taken over the screen the cursor is still DOS's own.
-    if (!console.screen_used || console.output_redirected) return;
+    if (!io.screen_used || io.output_redirected) return;
     place_hardware_cursor();
 }
 

@@ -63,6 +63,19 @@ bool host_key_waiting();
 PcKey host_read_key();
 void host_flush_keys();
 
+// The line being typed, offered by the console before each wait for a key
+// and closed when the entry ends: a host whose screen reader reviews the
+// entry in a field of its own shows it there at its next wait, so that no
+// host works it out again from the cells. The characters stay the
+// console's; a host keeps the pointer only until the next offer.
+struct TypedLine {
+    bool open = false;  // an entry waits for a key
+    const uint8_t* characters = nullptr;
+    int length = 0;
+    int cursor = 0;  // 0 to length
+};
+void host_offer_typed_line(const TypedLine& line);
+
 // Why a read failed, in terms every host can give; the error layer turns it
 // into a run-time error.
 enum class HostError : uint8_t { none, access_denied, no_device, timed_out, other };

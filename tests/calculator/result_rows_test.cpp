@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "calculator/derived_values.h"
-#include "console/console_state.h"
+#include "console/io_state.h"
 #include "console/screen_output.h"
-#include "platform/testing/test_host.h"
+#include "platform/testing/testing_host.h"
 #include "program_state.h"
 
 namespace vorline {
@@ -25,8 +25,8 @@ std::vector<std::string> printed_rows(const DerivedValues& values, int columns) 
     clear_screen(ClearSelector::text_window_and_key_row);
     print_results(values);
     std::vector<std::string> rows;
-    for (int row = 1; row < console.cursor_row; ++row) rows.push_back(test_host_row(row));
-    EXPECT_EQ(console.cursor_column, 1);
+    for (int row = 1; row < io.cursor_row; ++row) rows.push_back(testing_host_row(row));
+    EXPECT_EQ(io.cursor_column, 1);
     return rows;
 }
 
@@ -75,9 +75,9 @@ TEST(ResultRows, RedirectedStreamHoldsTheSameRows) {
     options.output_redirected = true;
     reset_program_state(options);
     console_start();
-    console.output_redirected = true;
+    io.output_redirected = true;
     print_results(from_25_0);
-    EXPECT_EQ(test_host_stream(),
+    EXPECT_EQ(testing_host_stream(),
               "\r\nYou will get  22 ac divided to\r\n\r\nProtection =  4 \r\n\r\n"
               "Barrier =  6 \r\n\r\nstone = 12 \r\n\r\n"
               "Also Earthen stength will give you  12 strength\r\n\r\n");

@@ -23,7 +23,7 @@ struct FaultsRaiseErrors {
 // The value of one integer item, or how the line is rejected.
 int integer_entry(std::string_view line) {
     FaultsRaiseErrors faults;
-    ItemList items{2, omit_query, {ItemKind::integer}};
+    ItemList items{1, omit_query, {ItemKind::integer}};
     HeldValues held{};
     LineCheck check = check_entry_line(line, items, held);
     switch (check.verdict) {
@@ -151,7 +151,7 @@ const TextCase text_cases[] = {
 };
 
 TEST(EntryConversion, TextItems) {
-    ItemList items{2, omit_query, {ItemKind::text}};
+    ItemList items{1, omit_query, {ItemKind::text}};
     for (const TextCase& c : text_cases) {
         HeldValues held{};
         LineCheck check = check_entry_line(c.entry, items, held);
@@ -165,7 +165,7 @@ TEST(EntryConversion, TextItems) {
 }
 
 TEST(EntryConversion, SeveralItemsNeedTheirCommas) {
-    ItemList items{3, omit_query, {ItemKind::integer, ItemKind::text}};
+    ItemList items{2, omit_query, {ItemKind::integer, ItemKind::text}};
     HeldValues held{};
     ASSERT_EQ(check_entry_line(" 7 , \"x,y\" ", items, held).verdict, LineVerdict::accepted);
     EXPECT_EQ(held.integers[0], 7);
@@ -183,7 +183,7 @@ TEST(EntryConversion, CatcherIsEmptyAfterEveryLine) {
 
 TEST(EntryConversion, LongestLineBecomesOneText) {
     std::string line(255, 'x');
-    ItemList items{2, omit_query, {ItemKind::text}};
+    ItemList items{1, omit_query, {ItemKind::text}};
     HeldValues held{};
     ASSERT_EQ(check_entry_line(line, items, held).verdict, LineVerdict::accepted);
     EXPECT_EQ(held.texts[0].view(), line);

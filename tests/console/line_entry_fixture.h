@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "console/console_state.h"
+#include "console/io_state.h"
 #include "console/line_entry.h"
 #include "console/screen_output.h"
 #include "errors/run_time_errors.h"
 #include "frame/program.h"
 #include "platform/machine/text_screen.h"
-#include "platform/testing/test_host.h"
+#include "platform/testing/testing_host.h"
 #include "program_state.h"
 
 namespace vorline {
@@ -57,9 +57,9 @@ struct Step {
 inline void push_steps(const std::vector<Step>& steps) {
     for (const Step& step : steps) {
         if (step.is_key) {
-            test_host_push_key(step.key);
+            testing_host_push_key(step.key);
         } else {
-            test_host_push_text(step.text);
+            testing_host_push_text(step.text);
         }
     }
 }
@@ -83,7 +83,7 @@ class LineEntryTest : public ::testing::Test {
     // The entry of the keys and Enter.
     std::string type(const std::vector<Step>& steps) {
         push_steps(steps);
-        test_host_push_key(keys::enter);
+        testing_host_push_key(keys::enter);
         return std::string(read_entry_line());
     }
 
@@ -96,7 +96,7 @@ class LineEntryTest : public ::testing::Test {
     // Runs an entry that must end the program; a key is left for the pause.
     void type_until_end(const std::vector<Step>& steps) {
         push_steps(steps);
-        test_host_push_key_after_pause({'x', 0x2D});
+        testing_host_push_key_after_pause({'x', 0x2D});
         EXPECT_THROW(read_entry_line(), TestProgramEnded);
     }
 
@@ -104,7 +104,7 @@ class LineEntryTest : public ::testing::Test {
 
     // Characters of screen row 1 behind the prompt.
     static std::string entry_row(int length) {
-        return test_host_row(1).substr(prompt.size(), length);
+        return testing_host_row(1).substr(prompt.size(), length);
     }
     static uint8_t cell(int row, int column) {
         return text_screen.cells[row - 1][column - 1].character;

@@ -33,7 +33,7 @@ TEST_F(LineEntryTest, RedirectedLinesAndLineEnds) {
         for (const InputCase& c : cases) {
             SCOPED_TRACE(c.name);
             start(true, output_redirected);
-            test_host_set_stdin(c.input);
+            testing_host_set_stdin(c.input);
             for (const std::string& entry : c.entries) EXPECT_EQ(read_redirected_line(), entry);
             EXPECT_THROW(read_entry_line(), TestProgramEnded) << "then the input ends";
             EXPECT_EQ(frame.exit_reason, 62);
@@ -43,40 +43,40 @@ TEST_F(LineEntryTest, RedirectedLinesAndLineEnds) {
 
 TEST_F(LineEntryTest, RedirectedEntryIsShownOnTheScreen) {
     start(true, false);
-    test_host_set_stdin("12\b3\r");
+    testing_host_set_stdin("12\b3\r");
     EXPECT_EQ(read_redirected_line(), "13");
-    EXPECT_EQ(test_host_row(1).substr(0, 5), "? 13 ");
+    EXPECT_EQ(testing_host_row(1).substr(0, 5), "? 13 ");
 }
 
 TEST_F(LineEntryTest, InputEndingWithoutALineEnd) {
     start(true, true);
-    test_host_set_stdin("12");
+    testing_host_set_stdin("12");
     EXPECT_THROW(read_entry_line(), TestProgramEnded);
     EXPECT_EQ(frame.exit_reason, 62);
-    EXPECT_EQ(test_host_stream().rfind("? \r\nInput past end of file in module", 0), 0)
+    EXPECT_EQ(testing_host_stream().rfind("? \r\nInput past end of file in module", 0), 0)
         << "the characters still typed ahead are lost";
-    EXPECT_FALSE(console.entry_display_mode);
-    EXPECT_FALSE(console.entry_typing_echo);
+    EXPECT_FALSE(io.entry_display_mode);
+    EXPECT_FALSE(io.entry_typing_echo);
 
     start(true, false);
-    test_host_set_stdin("12\x0b");
+    testing_host_set_stdin("12\x0b");
     EXPECT_THROW(read_entry_line(), TestProgramEnded);
-    EXPECT_EQ(test_host_row(1).substr(0, 5), "? 12 ");
-    EXPECT_EQ(test_host_row(2).substr(0, 22), "Input past end of file");
+    EXPECT_EQ(testing_host_row(1).substr(0, 5), "? 12 ");
+    EXPECT_EQ(testing_host_row(2).substr(0, 22), "Input past end of file");
 }
 
 TEST_F(LineEntryTest, RedirectedLineOf300Characters) {
     std::string line(300, ' ');
     for (int i = 0; i < 300; ++i) line[i] = static_cast<char>('!' + i % 90);
     start(true, false);
-    test_host_set_stdin(line + "\r");
+    testing_host_set_stdin(line + "\r");
     EXPECT_EQ(read_redirected_line(), line.substr(0, 240) + line.substr(288));
-    EXPECT_EQ(test_host_bells(), 3);
+    EXPECT_EQ(testing_host_bells(), 3);
 }
 
 TEST_F(LineEntryTest, NulEntersFEhAndFEhIsRefused) {
     start(true, false);
-    test_host_set_stdin(
+    testing_host_set_stdin(
         std::string("\0"
                     "1\xfe"
                     "2\r",
@@ -84,10 +84,10 @@ TEST_F(LineEntryTest, NulEntersFEhAndFEhIsRefused) {
     EXPECT_EQ(read_redirected_line(),
               "\xfe"
               "12");
-    EXPECT_EQ(test_host_bells(), 1);
+    EXPECT_EQ(testing_host_bells(), 1);
 
     start(true, true);
-    test_host_set_stdin(
+    testing_host_set_stdin(
         std::string("\0"
                     "1\xfe"
                     "2\r",
@@ -95,7 +95,7 @@ TEST_F(LineEntryTest, NulEntersFEhAndFEhIsRefused) {
     EXPECT_EQ(read_redirected_line(),
               "\xfe"
               "12");
-    EXPECT_EQ(test_host_stream(),
+    EXPECT_EQ(testing_host_stream(),
               "? \x07\xfe"
               "12");
 }
@@ -104,32 +104,32 @@ TEST_F(LineEntryTest, NulEntersFEhAndFEhIsRefused) {
 // a 255 once, other control codes as they are.
 TEST_F(LineEntryTest, RedirectedLineReachesTheStreamAsTyped) {
     start(true, true);
-    test_host_set_stdin(
+    testing_host_set_stdin(
         "a\xff\x01"
         "b\xff\r");
     EXPECT_EQ(read_redirected_line(),
               "a\xff\x01"
               "b\xff");
-    EXPECT_EQ(test_host_stream(),
+    EXPECT_EQ(testing_host_stream(),
               "? a\xff\x01"
               "b\xff");
-    EXPECT_EQ(console.stream_column, 7) << "the control code takes no column";
+    EXPECT_EQ(io.stream_column, 7) << "the control code takes no column";
 }
 
 TEST_F(LineEntryTest, RedirectedBreakAndReadFailure) {
     start(true, true);
-    test_host_set_stdin(
+    testing_host_set_stdin(
         "12\x03"
         "34\r");
     EXPECT_THROW(read_entry_line(), TestProgramEnded);
     EXPECT_EQ(frame.exit_reason, break_message);
-    EXPECT_EQ(test_host_stream(), "? *Break*");
+    EXPECT_EQ(testing_host_stream(), "? *Break*");
 
     start(true, true);
-    test_host_set_stdin("12", HostError::other);
+    testing_host_set_stdin("12", HostError::other);
     EXPECT_THROW(read_entry_line(), TestProgramEnded);
-    EXPECT_NE(test_host_stream().find("Device I/O error"), std::string::npos);
-    EXPECT_FALSE(console.entry_typing_echo);
+    EXPECT_NE(testing_host_stream().find("Device I/O error"), std::string::npos);
+    EXPECT_FALSE(io.entry_typing_echo);
 }
 
 }  // namespace

@@ -15,15 +15,15 @@ using namespace keys;
 
 TEST_F(LineEntryTest, EscWipesTheEntryAndTheCursorReturns) {
     type_and_wait({"12345", esc});
-    EXPECT_EQ(test_host_row(1).substr(0, 8), "?       ");
-    EXPECT_EQ(console.cursor_column, entry_column);
+    EXPECT_EQ(testing_host_row(1).substr(0, 8), "?       ");
+    EXPECT_EQ(io.cursor_column, entry_column);
     EXPECT_EQ(hardware_column(), entry_column);
 }
 
 TEST_F(LineEntryTest, RemovalsRedrawTheRestOfTheLine) {
     type_and_wait({"12345", home, del, right, backspace, end, left, left, ctrl_end});
-    EXPECT_EQ(test_host_row(1).substr(0, 8), "? 3     ");
-    EXPECT_EQ(console.cursor_column, entry_column + 1);
+    EXPECT_EQ(testing_host_row(1).substr(0, 8), "? 3     ");
+    EXPECT_EQ(io.cursor_column, entry_column + 1);
 }
 
 TEST_F(LineEntryTest, ControlCharactersShowAsGlyphs) {
@@ -54,20 +54,20 @@ TEST_F(LineEntryTest, LongEntriesWrapAndTheCursorFollowsAtOnce) {
         SCOPED_TRACE(c.name);
         start();
         type_and_wait(c.steps);
-        EXPECT_EQ(console.cursor_row, c.row);
-        EXPECT_EQ(console.cursor_column, c.column);
+        EXPECT_EQ(io.cursor_row, c.row);
+        EXPECT_EQ(io.cursor_column, c.column);
         EXPECT_EQ(hardware_row(), c.row);
         EXPECT_EQ(hardware_column(), c.column);
     }
-    EXPECT_EQ(test_host_row(2).substr(0, 5), "     ") << "Esc wiped the second row";
+    EXPECT_EQ(testing_host_row(2).substr(0, 5), "     ") << "Esc wiped the second row";
 }
 
 TEST_F(LineEntryTest, EntryBehindAFullRowStartsOnTheNextRow) {
     put_text(std::string(80 - prompt.size(), '-'));
-    ASSERT_EQ(console.cursor_column, 81);
+    ASSERT_EQ(io.cursor_column, 81);
     type_and_wait({});
-    EXPECT_EQ(console.cursor_row, 2);
-    EXPECT_EQ(console.cursor_column, 1);
+    EXPECT_EQ(io.cursor_row, 2);
+    EXPECT_EQ(io.cursor_column, 1);
     EXPECT_EQ(hardware_row(), 2);
 }
 
@@ -85,8 +85,8 @@ TEST_F(LineEntryTest, CursorShapeShowsTheModeWhileWaiting) {
         start();
         type_and_wait(c.steps);
         EXPECT_EQ(text_screen.cursor_shape, c.shape);
-        EXPECT_EQ(hardware_row(), console.cursor_row);
-        EXPECT_EQ(hardware_column(), console.cursor_column);
+        EXPECT_EQ(hardware_row(), io.cursor_row);
+        EXPECT_EQ(hardware_column(), io.cursor_column);
     }
     start();
     type({ins, "12"});
@@ -95,17 +95,17 @@ TEST_F(LineEntryTest, CursorShapeShowsTheModeWhileWaiting) {
 
 TEST_F(LineEntryTest, CtrlTShowsAndHidesTheKeyRow) {
     type_and_wait({"12", ctrl_t});
-    EXPECT_TRUE(console.key_display);
-    EXPECT_EQ(test_host_row(25).substr(0, 18), "1       2       3 ");
-    EXPECT_EQ(console.cursor_row, 1);
-    EXPECT_EQ(console.cursor_column, entry_column + 2);
+    EXPECT_TRUE(io.key_display);
+    EXPECT_EQ(testing_host_row(25).substr(0, 18), "1       2       3 ");
+    EXPECT_EQ(io.cursor_row, 1);
+    EXPECT_EQ(io.cursor_column, entry_column + 2);
     EXPECT_EQ(hardware_row(), 1) << "the cursor waits at the entry again";
 
     start();
-    console.key_display = false;
+    io.key_display = false;
     EXPECT_EQ(type({"1", ctrl_t, ctrl_t, "2"}), "12");
-    EXPECT_FALSE(console.key_display);
-    EXPECT_EQ(test_host_row(25), std::string(80, ' '));
+    EXPECT_FALSE(io.key_display);
+    EXPECT_EQ(testing_host_row(25), std::string(80, ' '));
 }
 
 TEST_F(LineEntryTest, BreakShowsBehindTheEndOfTheEntry) {
@@ -129,39 +129,39 @@ TEST_F(LineEntryTest, BreakShowsBehindTheEndOfTheEntry) {
         SCOPED_TRACE(c.name);
         start();
         type_until_end(c.steps);
-        EXPECT_EQ(test_host_row(1).substr(0, c.row.size()), c.row);
+        EXPECT_EQ(testing_host_row(1).substr(0, c.row.size()), c.row);
         EXPECT_EQ(frame.exit_reason, break_message);
-        EXPECT_FALSE(console.entry_display_mode);
-        EXPECT_FALSE(console.entry_typing_echo);
+        EXPECT_FALSE(io.entry_display_mode);
+        EXPECT_FALSE(io.entry_typing_echo);
     }
 }
 
 TEST_F(LineEntryTest, RedirectedOutputGetsTheEntryOnceAfterEnter) {
     start(false, true);
     EXPECT_EQ(type({"13", backspace, "2", up, tab, esc, "12"}), "12");
-    EXPECT_EQ(test_host_stream(),
+    EXPECT_EQ(testing_host_stream(),
               "? \x07"
               "12")
         << "the beep of Up, then the entry";
-    EXPECT_EQ(test_host_row(1).substr(0, 3), "12 ") << "the echo is on the screen";
-    EXPECT_EQ(console.cursor_column, 3);
+    EXPECT_EQ(testing_host_row(1).substr(0, 3), "12 ") << "the echo is on the screen";
+    EXPECT_EQ(io.cursor_column, 3);
 
     start(false, true);
     EXPECT_EQ(type({"\xff"}), "\xff");
-    EXPECT_EQ(test_host_stream(), "? \xff");
+    EXPECT_EQ(testing_host_stream(), "? \xff");
 }
 
 TEST_F(LineEntryTest, EnterBeforeTheEndWritesFromTheCursorFirst) {
     // Home then End, both with their redraws; the screen cursor stays put.
     start(false, true);
     EXPECT_EQ(type({"1234", left, left}), "1234");
-    EXPECT_EQ(test_host_stream(), "? 341234");
-    EXPECT_EQ(console.cursor_column, 3);
+    EXPECT_EQ(testing_host_stream(), "? 341234");
+    EXPECT_EQ(io.cursor_column, 3);
 
     start();
     EXPECT_EQ(type({"1234", left, left}), "1234");
-    EXPECT_EQ(test_host_row(1).substr(0, 7), "? 1234 ");
-    EXPECT_EQ(console.cursor_column, entry_column + 2);
+    EXPECT_EQ(testing_host_row(1).substr(0, 7), "? 1234 ");
+    EXPECT_EQ(io.cursor_column, entry_column + 2);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "line_entry_fixture.h"
-#include "platform/testing/test_terminal_keys.h"
+#include "platform/testing/testing_terminal_keys.h"
 
 namespace vorline {
 namespace {
@@ -28,12 +28,12 @@ TEST_F(LineEntryTest, TypingAroundDroppedSequencesIsShown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         start();
-        test_terminal_keys_start();
-        test_terminal_keys_push(c.bytes);
+        testing_terminal_keys_start();
+        testing_terminal_keys_push(c.bytes);
         type_and_wait({});
         EXPECT_EQ(entry_row(4), c.shown + std::string(4 - c.shown.size(), ' '));
         EXPECT_EQ(hardware_column(), entry_column + static_cast<int>(c.shown.size()));
-        EXPECT_EQ(console.cursor_column, entry_column + static_cast<int>(c.shown.size()));
+        EXPECT_EQ(io.cursor_column, entry_column + static_cast<int>(c.shown.size()));
     }
 }
 

@@ -78,10 +78,26 @@ TEST_F(LineEntryTest, EditingKeysGiveTheLine) {
         SCOPED_TRACE(c.name);
         start();
         EXPECT_EQ(type(c.steps), c.line);
-        EXPECT_EQ(console.cursor_row, 1);
-        EXPECT_EQ(console.cursor_column, entry_column + c.cursor);
-        EXPECT_EQ(test_host_bells(), c.bells);
+        EXPECT_EQ(io.cursor_row, 1);
+        EXPECT_EQ(io.cursor_column, entry_column + c.cursor);
+        EXPECT_EQ(testing_host_bells(), c.bells);
     }
+}
+
+// For a host that shows the entry in a field of its own.
+TEST_F(LineEntryTest, TheTypedLineIsOfferedAtEachWaitAndClosedAtItsEnd) {
+    type_and_wait({"12345", left, left});
+    EXPECT_TRUE(testing_host_typed_line().open);
+    EXPECT_EQ(testing_host_typed_line().text, "12345");
+    EXPECT_EQ(testing_host_typed_line().cursor, 3);
+
+    start();
+    type({"12"});
+    EXPECT_FALSE(testing_host_typed_line().open) << "Enter";
+
+    start();
+    type_until_end({"12", ctrl_break});
+    EXPECT_FALSE(testing_host_typed_line().open) << "a break";
 }
 
 TEST_F(LineEntryTest, LineHoldsAtMost255Characters) {
@@ -89,26 +105,26 @@ TEST_F(LineEntryTest, LineHoldsAtMost255Characters) {
     full[0] = '1';
     // F1 places what is typed ahead, so the last character comes alone.
     EXPECT_EQ(type({full, f1, "x"}), full);
-    EXPECT_EQ(test_host_bells(), 1);
+    EXPECT_EQ(testing_host_bells(), 1);
 
     start();
     EXPECT_EQ(type({std::string(254, '5'), f1, tab}), std::string(254, '5'));
-    EXPECT_EQ(test_host_bells(), 1);
+    EXPECT_EQ(testing_host_bells(), 1);
 
     start();
     EXPECT_EQ(type({std::string(250, '5'), f1, home, ins, tab}), std::string(250, '5'))
         << "inserting 8 blanks would pass 255";
-    EXPECT_EQ(test_host_bells(), 1);
+    EXPECT_EQ(testing_host_bells(), 1);
 
     start();
     std::string overwritten = std::string(8, ' ') + std::string(247, '5');
     EXPECT_EQ(type({std::string(255, '5'), f1, home, tab}), overwritten)
         << "overwriting inside a full line does not lengthen it";
-    EXPECT_EQ(test_host_bells(), 0);
+    EXPECT_EQ(testing_host_bells(), 0);
 
     start();
     EXPECT_EQ(type({std::string(255, '5'), f1, right}), std::string(255, '5'));
-    EXPECT_EQ(test_host_bells(), 1) << "Right at the end of a full line";
+    EXPECT_EQ(testing_host_bells(), 1) << "Right at the end of a full line";
 }
 
 TEST_F(LineEntryTest, TypeAheadIsPlacedInGroupsOf16) {
@@ -117,7 +133,7 @@ TEST_F(LineEntryTest, TypeAheadIsPlacedInGroupsOf16) {
     std::string typed(256, 'a');
     for (int i = 0; i < 256; ++i) typed[i] = static_cast<char>('a' + i / 16);
     EXPECT_EQ(type({typed}), typed.substr(0, 240));
-    EXPECT_EQ(test_host_bells(), 1);
+    EXPECT_EQ(testing_host_bells(), 1);
 }
 
 TEST_F(LineEntryTest, InsertModeIsOffAtEveryNewEntry) {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "console/console_state.h"
+#include "console/io_state.h"
 #include "console/screen_output.h"
 #include "platform/machine/text_screen.h"
-#include "platform/testing/test_host.h"
+#include "platform/testing/testing_host.h"
 #include "screen_fixture.h"
 
 namespace vorline {
@@ -30,12 +30,12 @@ TEST_F(CharacterTest, RoutingByRedirectionAndEcho) {
         SCOPED_TRACE(testing::Message() << "output " << c.output_redirected << ", input "
                                         << c.input_redirected << ", echo " << c.typing_echo);
         start(redirected(c.output_redirected, c.input_redirected));
-        console.entry_display_mode = c.typing_echo;
-        console.entry_typing_echo = c.typing_echo;
+        io.entry_display_mode = c.typing_echo;
+        io.entry_typing_echo = c.typing_echo;
         put_char('A');
-        EXPECT_EQ(test_host_row(1), padded(c.on_screen ? "A" : ""));
-        EXPECT_EQ(console.cursor_column, c.on_screen ? 2 : 1);
-        EXPECT_EQ(test_host_stream(), c.in_stream ? "A" : "");
+        EXPECT_EQ(testing_host_row(1), padded(c.on_screen ? "A" : ""));
+        EXPECT_EQ(io.cursor_column, c.on_screen ? 2 : 1);
+        EXPECT_EQ(testing_host_stream(), c.in_stream ? "A" : "");
     }
 }
 
@@ -51,27 +51,27 @@ TEST_F(CharacterTest, KeyRowWithRedirectedOutputOnlyDuringConsoleEcho) {
                      << "input " << c.input_redirected << ", echo " << c.typing_echo);
         start(redirected(true, c.input_redirected));
         fill_screen('#', 0x07);
-        console.entry_typing_echo = c.typing_echo;
-        console.key_display = true;
+        io.entry_typing_echo = c.typing_echo;
+        io.key_display = true;
         draw_key_row();
-        EXPECT_EQ(test_host_row(25).substr(0, 9), c.drawn ? "1       2" : "#########");
-        EXPECT_EQ(test_host_stream(), "");
+        EXPECT_EQ(testing_host_row(25).substr(0, 9), c.drawn ? "1       2" : "#########");
+        EXPECT_EQ(testing_host_stream(), "");
     }
 }
 
 TEST_F(CharacterTest, EntryModeShowsControlCodesAsGlyphsAndEscapes255) {
-    console.entry_display_mode = true;
+    io.entry_display_mode = true;
     for (uint8_t code : {1, 7, 9, 10, 12, 28, 31, 0}) put_char(code);
-    EXPECT_EQ(test_host_row(1).substr(0, 8), std::string("\x01\x07\x09\x0a\x0c\x1c\x1f\0", 8));
-    EXPECT_EQ(test_host_bells(), 0);
+    EXPECT_EQ(testing_host_row(1).substr(0, 8), std::string("\x01\x07\x09\x0a\x0c\x1c\x1f\0", 8));
+    EXPECT_EQ(testing_host_bells(), 0);
     expect_console_cursor(1, 9);
 
     put_char(255);
     expect_console_cursor(1, 9);
-    EXPECT_EQ(test_host_row(1)[8], ' ');
+    EXPECT_EQ(testing_host_row(1)[8], ' ');
     put_char(255);
-    EXPECT_EQ(test_host_row(1)[8], '\xff');
-    EXPECT_EQ(test_host_row(1)[9], ' ');
+    EXPECT_EQ(testing_host_row(1)[8], '\xff');
+    EXPECT_EQ(testing_host_row(1)[9], ' ');
     expect_console_cursor(1, 10);
 
     put_char(13);  // still a line end
@@ -79,15 +79,15 @@ TEST_F(CharacterTest, EntryModeShowsControlCodesAsGlyphsAndEscapes255) {
 
     // With the output redirected the pair reaches the stream as one byte.
     start(redirected(true));
-    console.entry_display_mode = true;
+    io.entry_display_mode = true;
     put_char(255);
     put_char(255);
-    EXPECT_EQ(test_host_stream(), "\xff");
+    EXPECT_EQ(testing_host_stream(), "\xff");
 
     // Outside entry mode 255 is an ordinary character.
     start();
     put_char(255);
-    EXPECT_EQ(test_host_row(1)[0], '\xff');
+    EXPECT_EQ(testing_host_row(1)[0], '\xff');
 }
 
 TEST_F(CharacterTest, ControlActionsMoveTheCursor) {
@@ -133,7 +133,7 @@ TEST_F(CharacterTest, ControlActionsMoveTheCursor) {
             std::string expected = std::string(80, '.');
             std::string changed = c.row_after;
             expected.replace(0, changed.size(), changed);
-            EXPECT_EQ(test_host_row(c.row), expected);
+            EXPECT_EQ(testing_host_row(c.row), expected);
         }
     }
 }
@@ -142,23 +142,23 @@ TEST_F(CharacterTest, BellSoundsWithoutMovingTheCursor) {
     set_cursor(5, 5);
     put_char(7);
     beep();
-    EXPECT_EQ(test_host_bells(), 2);
+    EXPECT_EQ(testing_host_bells(), 2);
     expect_console_cursor(5, 5);
     expect_hardware_cursor(5, 5);
-    EXPECT_EQ(test_host_row(5), blank_row());
+    EXPECT_EQ(testing_host_row(5), blank_row());
 
     // Direct console output puts the bell into a redirected stream.
     start(redirected(true));
     beep();
-    EXPECT_EQ(test_host_bells(), 0);
-    EXPECT_EQ(test_host_stream(), "\x07");
+    EXPECT_EQ(testing_host_bells(), 0);
+    EXPECT_EQ(testing_host_stream(), "\x07");
 }
 
 TEST_F(CharacterTest, FormFeedClearsLikeClearScreen) {
     fill_screen('#', 0x1F);
     set_cursor(12, 40);
     put_char(12);
-    for (int row = 1; row <= 25; ++row) EXPECT_EQ(test_host_row(row), blank_row());
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(testing_host_row(row), blank_row());
     expect_console_cursor(1, 1);
 }
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/console_state.h"
+#include "console/io_state.h"
 #include "console/screen_output.h"
 #include "errors/run_time_errors.h"
 #include "platform/machine/text_screen.h"
-#include "platform/testing/test_host.h"
+#include "platform/testing/testing_host.h"
 #include "program_state.h"
 
 namespace vorline {
@@ -23,8 +23,8 @@ class ScreenTest : public testing::Test {
     static void start(const TestHostOptions& options = {}) {
         reset_program_state(options);
         console_start();
-        console.output_redirected = options.output_redirected;
-        console.input_redirected = options.input_redirected;
+        io.output_redirected = options.output_redirected;
+        io.input_redirected = options.input_redirected;
     }
 
     static TestHostOptions geometry(int rows, int columns) {
@@ -62,8 +62,8 @@ class ScreenTest : public testing::Test {
     }
 
     static void expect_console_cursor(int row, int column) {
-        EXPECT_EQ(console.cursor_row, row);
-        EXPECT_EQ(console.cursor_column, column);
+        EXPECT_EQ(io.cursor_row, row);
+        EXPECT_EQ(io.cursor_column, column);
     }
 
     // The hardware cursor, 1-based like the console's.

@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "console/console_state.h"
 #include "console/dos_console.h"
+#include "console/io_state.h"
 #include "platform/machine/text_screen.h"
-#include "platform/testing/test_host.h"
+#include "platform/testing/testing_host.h"
 #include "screen_fixture.h"
 
 namespace vorline {
@@ -27,7 +27,7 @@ TEST_F(PrintTest, IntegersShowSignPositionDigitsAndTrailingBlank) {
         EXPECT_EQ(display_form(c.value).view(), c.shown);
         start();
         print_integer(c.value, stay_on_line);
-        EXPECT_EQ(test_host_row(1), padded(c.shown));
+        EXPECT_EQ(testing_host_row(1), padded(c.shown));
         expect_console_cursor(1, 1 + static_cast<int>(c.shown.size()));
     }
 }
@@ -47,7 +47,7 @@ TEST_F(PrintTest, ItemThatDoesNotFitStartsANewLine) {
         put_text(std::string(c.already, 'x'));
         print_integer(32767, stay_on_line);
         expect_console_cursor(c.row, c.column);
-        EXPECT_EQ(test_host_row(c.row).substr(c.column - 8, 7), " 32767 ");
+        EXPECT_EQ(testing_host_row(c.row).substr(c.column - 8, 7), " 32767 ");
         expect_hardware_cursor(c.row, std::min(c.column, c.columns));
     }
 }
@@ -60,7 +60,7 @@ TEST_F(PrintTest, EmptyTextMakesALineEndOnlyWithEndLine) {
     expect_console_cursor(2, 1);
     print_text("", end_line);
     expect_console_cursor(3, 1);
-    EXPECT_EQ(test_host_row(2), blank_row());
+    EXPECT_EQ(testing_host_row(2), blank_row());
 }
 
 TEST_F(PrintTest, FullLineDefersTheBreakToTheNextCharacter) {
@@ -83,14 +83,14 @@ TEST_F(PrintTest, FullLineDefersTheBreakToTheNextCharacter) {
         start();
         print_text(std::string(70, 'x'), stay_on_line);
         print_text("0123456789", stay_on_line);  // exactly the rest of the line
-        EXPECT_EQ(test_host_row(1), std::string(70, 'x') + "0123456789");
+        EXPECT_EQ(testing_host_row(1), std::string(70, 'x') + "0123456789");
         expect_console_cursor(1, 81);
         expect_hardware_cursor(1, 80);
 
         c.action();
         expect_console_cursor(c.row, c.column);
-        EXPECT_EQ(test_host_row(2), padded(c.row_two));
-        EXPECT_EQ(test_host_row(3), blank_row());
+        EXPECT_EQ(testing_host_row(2), padded(c.row_two));
+        EXPECT_EQ(testing_host_row(3), blank_row());
     }
 }
 
@@ -99,24 +99,24 @@ TEST_F(PrintTest, LongTextBreaksAtTheRightEdgeOnlyWhenItStartsTheLine) {
     for (int i = 0; i < 200; ++i) text.push_back(static_cast<char>('a' + i % 26));
 
     print_text(text, stay_on_line);
-    EXPECT_EQ(test_host_row(1), text.substr(0, 80));
-    EXPECT_EQ(test_host_row(2), text.substr(80, 80));
-    EXPECT_EQ(test_host_row(3), padded(text.substr(160)));
+    EXPECT_EQ(testing_host_row(1), text.substr(0, 80));
+    EXPECT_EQ(testing_host_row(2), text.substr(80, 80));
+    EXPECT_EQ(testing_host_row(3), padded(text.substr(160)));
     expect_console_cursor(3, 41);
 
     // Behind other characters it does not fit and starts the next line first.
     start();
     put_text("ab");
     print_text(text, stay_on_line);
-    EXPECT_EQ(test_host_row(1), padded("ab"));
-    EXPECT_EQ(test_host_row(2), text.substr(0, 80));
+    EXPECT_EQ(testing_host_row(1), padded("ab"));
+    EXPECT_EQ(testing_host_row(2), text.substr(0, 80));
     expect_console_cursor(4, 41);
 
     // 256 characters or more never fit, though the stream has no right edge.
     start(redirected(true));
     put_text("ab");
     print_text(std::string(300, 'y'), stay_on_line);
-    EXPECT_EQ(test_host_stream(), "ab\r\n" + std::string(300, 'y'));
+    EXPECT_EQ(testing_host_stream(), "ab\r\n" + std::string(300, 'y'));
 }
 
 TEST_F(PrintTest, WholeTextGivesTheSameScreenAsCharacterByCharacter) {
@@ -139,7 +139,7 @@ TEST_F(PrintTest, WholeTextGivesTheSameScreenAsCharacterByCharacter) {
         auto run = [&](bool whole) {
             start();
             fill_screen('.', 0x1F);
-            console.text_attribute = 0x4E;
+            io.text_attribute = 0x4E;
             set_cursor(static_cast<uint8_t>(c.row), static_cast<uint8_t>(c.column));
             if (whole) {
                 put_text(c.text);
@@ -153,8 +153,7 @@ TEST_F(PrintTest, WholeTextGivesTheSameScreenAsCharacterByCharacter) {
                     cells.push_back(static_cast<char>(text_screen.cells[row][column].attribute));
                 }
             }
-            return std::make_tuple(cells, console, text_screen.cursor_row,
-                                   text_screen.cursor_column);
+            return std::make_tuple(cells, io, text_screen.cursor_row, text_screen.cursor_column);
         };
         auto by_character = run(false);
         EXPECT_TRUE(run(true) == by_character);
@@ -164,13 +163,13 @@ TEST_F(PrintTest, WholeTextGivesTheSameScreenAsCharacterByCharacter) {
 TEST_F(PrintTest, DosOutputStartsWhereTheConsoleCursorStands) {
     print_text("Input your wis: ", stay_on_line);
     dos_direct_output('X');
-    EXPECT_EQ(test_host_row(1), padded("Input your wis: X"));
+    EXPECT_EQ(testing_host_row(1), padded("Input your wis: X"));
 
     start();
     set_cursor(4, 1);
     put_text(std::string(80, '-'));
     dos_direct_output('Y');  // the hardware cursor stayed on the last column
-    EXPECT_EQ(test_host_row(4), std::string(79, '-') + "Y");
+    EXPECT_EQ(testing_host_row(4), std::string(79, '-') + "Y");
 }
 
 using StreamTest = ScreenTest;
@@ -180,15 +179,15 @@ TEST_F(StreamTest, RedirectedOutputWritesPlainBytesWithCrLf) {
     fill_screen('#', 0x07);
     print_text("Protection = ", stay_on_line);
     print_integer(5, end_line);
-    EXPECT_EQ(test_host_stream(), "Protection =  5 \r\n");
-    EXPECT_EQ(test_host_row(1), std::string(80, '#'));
+    EXPECT_EQ(testing_host_stream(), "Protection =  5 \r\n");
+    EXPECT_EQ(testing_host_row(1), std::string(80, '#'));
 
     put_text("ab");
     clear_screen(ClearSelector::text_window_and_key_row);
-    EXPECT_EQ(test_host_stream(), "Protection =  5 \r\nab");
-    EXPECT_EQ(console.stream_column, 3);
-    EXPECT_EQ(test_host_row(1), blank_row());
-    EXPECT_EQ(test_host_row(25), blank_row());
+    EXPECT_EQ(testing_host_stream(), "Protection =  5 \r\nab");
+    EXPECT_EQ(io.stream_column, 3);
+    EXPECT_EQ(testing_host_row(1), blank_row());
+    EXPECT_EQ(testing_host_row(25), blank_row());
 }
 
 TEST_F(StreamTest, BytesAndStreamColumn) {
@@ -219,28 +218,28 @@ TEST_F(StreamTest, BytesAndStreamColumn) {
         SCOPED_TRACE(testing::PrintToString(c.sent));
         start(redirected(true));
         for (char ch : c.sent) put_char(static_cast<uint8_t>(ch));
-        EXPECT_EQ(test_host_stream(), c.written);
-        EXPECT_EQ(console.stream_column, c.stream_column);
-        EXPECT_EQ(test_host_bells(), 0);
+        EXPECT_EQ(testing_host_stream(), c.written);
+        EXPECT_EQ(io.stream_column, c.stream_column);
+        EXPECT_EQ(testing_host_bells(), 0);
         // A whole text gives the same.
         start(redirected(true));
         put_text(c.sent);
-        EXPECT_EQ(test_host_stream(), c.written);
-        EXPECT_EQ(console.stream_column, c.stream_column);
+        EXPECT_EQ(testing_host_stream(), c.written);
+        EXPECT_EQ(io.stream_column, c.stream_column);
     }
 }
 
 TEST_F(StreamTest, FitRuleCountsStreamColumnsAndNoRightEdge) {
     start(redirected(true));
     print_text(std::string(100, 'x'), stay_on_line);
-    EXPECT_EQ(test_host_stream(), std::string(100, 'x'));
+    EXPECT_EQ(testing_host_stream(), std::string(100, 'x'));
     print_text("ab", stay_on_line);
-    EXPECT_EQ(test_host_stream(), std::string(100, 'x') + "\r\nab");
+    EXPECT_EQ(testing_host_stream(), std::string(100, 'x') + "\r\nab");
 
     start(redirected(true));
     put_text(std::string(74, 'x'));
     print_integer(32767, end_line);
-    EXPECT_EQ(test_host_stream(), std::string(74, 'x') + "\r\n 32767 \r\n");
+    EXPECT_EQ(testing_host_stream(), std::string(74, 'x') + "\r\n 32767 \r\n");
 }
 
 TEST_F(StreamTest, VeryLongLineStillEndsBeforeTheNextItem) {
@@ -248,7 +247,7 @@ TEST_F(StreamTest, VeryLongLineStillEndsBeforeTheNextItem) {
     start(redirected(true));
     put_text(std::string(300, 'x'));
     print_text("ab", stay_on_line);
-    EXPECT_EQ(test_host_stream(), std::string(300, 'x') + "\r\nab");
+    EXPECT_EQ(testing_host_stream(), std::string(300, 'x') + "\r\nab");
 }
 
 }  // namespace

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "console/console_state.h"
+#include "console/io_state.h"
 #include "console/screen_output.h"
 #include "errors/run_time_errors.h"
 #include "platform/machine/text_screen.h"
-#include "platform/testing/test_host.h"
+#include "platform/testing/testing_host.h"
 #include "screen_fixture.h"
 
 namespace vorline {
@@ -17,7 +17,7 @@ class WindowTest : public ScreenTest {
   protected:
     // Rows 1 to 24 numbered, the key row marked.
     static void fill_rows() {
-        console.text_attribute = 0x1E;
+        io.text_attribute = 0x1E;
         for (int row = 1; row <= 24; ++row) {
             set_cursor(static_cast<uint8_t>(row), 1);
             put_text("row " + std::to_string(row));
@@ -47,11 +47,11 @@ TEST_F(WindowTest, LineEndAtWindowBottomScrollsAndLeavesTheKeyRow) {
     ScrollsHeard heard;
     set_cursor(24, 10);
     new_line();
-    EXPECT_EQ(test_host_row(1), padded("row 2"));
-    EXPECT_EQ(test_host_row(23), padded("row 24"));
-    EXPECT_EQ(test_host_row(24), blank_row());
+    EXPECT_EQ(testing_host_row(1), padded("row 2"));
+    EXPECT_EQ(testing_host_row(23), padded("row 24"));
+    EXPECT_EQ(testing_host_row(24), blank_row());
     EXPECT_TRUE(row_in_attribute(24, 0x07));
-    EXPECT_EQ(test_host_row(25), std::string(80, 'K'));
+    EXPECT_EQ(testing_host_row(25), std::string(80, 'K'));
     EXPECT_TRUE(row_in_attribute(25, 0x70));
     expect_console_cursor(24, 1);
     expect_hardware_cursor(24, 1);
@@ -62,7 +62,7 @@ TEST_F(WindowTest, LineEndAtWindowBottomScrollsAndLeavesTheKeyRow) {
     set_cursor(10, 3);
     new_line();
     expect_console_cursor(11, 1);
-    EXPECT_EQ(test_host_row(11), padded("row 12"));
+    EXPECT_EQ(testing_host_row(11), padded("row 12"));
     EXPECT_EQ(ScrollsHeard::scrolls, window_scroll);
 }
 
@@ -70,9 +70,9 @@ TEST_F(WindowTest, CharacterBehindAFullBottomLineScrolls) {
     fill_rows();
     set_cursor(24, 80);
     put_text("ab");
-    EXPECT_EQ(test_host_row(23), padded("row 24", 79) + "a");
-    EXPECT_EQ(test_host_row(24), padded("b"));
-    EXPECT_EQ(test_host_row(25), std::string(80, 'K'));
+    EXPECT_EQ(testing_host_row(23), padded("row 24", 79) + "a");
+    EXPECT_EQ(testing_host_row(24), padded("b"));
+    EXPECT_EQ(testing_host_row(25), std::string(80, 'K'));
     expect_console_cursor(24, 2);
 }
 
@@ -94,12 +94,12 @@ TEST_F(WindowTest, NextLinePosition) {
 
 TEST_F(WindowTest, SingleRowWindowIsBlankedInsteadOfScrolled) {
     fill_rows();
-    console.window_top = 24;
+    io.window_top = 24;
     set_cursor(24, 5);
     new_line();
-    EXPECT_EQ(test_host_row(23), padded("row 23"));
-    EXPECT_EQ(test_host_row(24), blank_row());
-    EXPECT_EQ(test_host_row(25), std::string(80, 'K'));
+    EXPECT_EQ(testing_host_row(23), padded("row 23"));
+    EXPECT_EQ(testing_host_row(24), blank_row());
+    EXPECT_EQ(testing_host_row(25), std::string(80, 'K'));
 }
 
 TEST_F(WindowTest, ClearScreenBlanksEverythingWithTheKeyRowOff) {
@@ -114,13 +114,13 @@ TEST_F(WindowTest, ClearScreenBlanksEverythingWithTheKeyRowOff) {
         set_cursor(12, 30);
         clear_screen(ClearSelector::text_window_and_key_row);
         for (int row = 1; row <= c.rows; ++row) {
-            EXPECT_EQ(test_host_row(row), blank_row(c.columns));
+            EXPECT_EQ(testing_host_row(row), blank_row(c.columns));
             EXPECT_TRUE(row_in_attribute(row, 0x07));
         }
         expect_console_cursor(1, 1);
         expect_hardware_cursor(1, 1);
         EXPECT_EQ(text_screen.cursor_shape, CursorShape::hidden);
-        EXPECT_TRUE(console.screen_used);
+        EXPECT_TRUE(io.screen_used);
     }
 }
 
@@ -137,10 +137,10 @@ TEST_F(WindowTest, ClearScreenDrawsTheKeyLabelsWhenOn) {
         SCOPED_TRACE(c.columns);
         start(geometry(25, c.columns));
         fill_screen('#', 0x1F);
-        console.key_display = true;
+        io.key_display = true;
         clear_screen(ClearSelector::text_window_and_key_row);
-        for (int row = 1; row <= 24; ++row) EXPECT_EQ(test_host_row(row), blank_row(c.columns));
-        EXPECT_EQ(test_host_row(25), c.labels);
+        for (int row = 1; row <= 24; ++row) EXPECT_EQ(testing_host_row(row), blank_row(c.columns));
+        EXPECT_EQ(testing_host_row(25), c.labels);
         EXPECT_TRUE(row_in_attribute(25, 0x07));
         expect_console_cursor(1, 1);
         expect_hardware_cursor(1, 1);
@@ -149,15 +149,15 @@ TEST_F(WindowTest, ClearScreenDrawsTheKeyLabelsWhenOn) {
 
 TEST_F(WindowTest, KeyRowKeepsTheConsoleCursor) {
     set_cursor(5, 7);
-    console.key_display = true;
+    io.key_display = true;
     draw_key_row();
-    EXPECT_EQ(test_host_row(25).substr(0, 10), "1       2 ");
+    EXPECT_EQ(testing_host_row(25).substr(0, 10), "1       2 ");
     expect_console_cursor(5, 7);
     expect_hardware_cursor(5, 7);
 
-    console.key_display = false;
+    io.key_display = false;
     draw_key_row();
-    EXPECT_EQ(test_host_row(25), blank_row());
+    EXPECT_EQ(testing_host_row(25), blank_row());
     expect_console_cursor(5, 7);
 }
 
@@ -175,9 +175,9 @@ TEST_F(WindowTest, ClearScreenSelectors) {
         fill_screen('#', 0x1F);
         set_cursor(12, 30);
         clear_screen(static_cast<ClearSelector>(c.selector));
-        EXPECT_EQ(test_host_row(24), c.window_blank ? blank_row() : std::string(80, '#'));
-        EXPECT_EQ(test_host_row(25), c.key_row_blank ? blank_row() : std::string(80, '#'));
-        EXPECT_EQ(console.cursor_row, c.row);
+        EXPECT_EQ(testing_host_row(24), c.window_blank ? blank_row() : std::string(80, '#'));
+        EXPECT_EQ(testing_host_row(25), c.key_row_blank ? blank_row() : std::string(80, '#'));
+        EXPECT_EQ(io.cursor_row, c.row);
     }
 }
 
@@ -186,7 +186,7 @@ TEST_F(WindowTest, UnknownSelectorRaisesIllegalFunctionCallAndChangesNothing) {
         SCOPED_TRACE(selector);
         start();
         fill_screen('#', 0x1F);
-        const ConsoleState before = console;
+        const IoState before = io;
         error_catcher = true;
         try {
             clear_screen(static_cast<ClearSelector>(selector));
@@ -195,9 +195,9 @@ TEST_F(WindowTest, UnknownSelectorRaisesIllegalFunctionCallAndChangesNothing) {
             EXPECT_EQ(error.number, 5);
         }
         error_catcher = false;
-        EXPECT_TRUE(console == before);
-        EXPECT_EQ(test_host_row(1), std::string(80, '#'));
-        EXPECT_EQ(test_host_row(25), std::string(80, '#'));
+        EXPECT_TRUE(io == before);
+        EXPECT_EQ(testing_host_row(1), std::string(80, '#'));
+        EXPECT_EQ(testing_host_row(25), std::string(80, '#'));
     }
 }
 
@@ -211,12 +211,12 @@ TEST_F(LifecycleTest, StartAdoptsTheGeometryFound) {
     for (const Case& c : {Case{25, 80}, Case{43, 80}, Case{50, 80}, Case{25, 40}}) {
         SCOPED_TRACE(testing::Message() << c.rows << "x" << c.columns);
         start(geometry(c.rows, c.columns));
-        EXPECT_EQ(console.screen_rows, c.rows);
-        EXPECT_EQ(console.screen_columns, c.columns);
-        EXPECT_EQ(console.line_width, c.columns);
-        EXPECT_EQ(console.window_top, 1);
-        EXPECT_EQ(console.window_bottom, c.rows - 1);
-        EXPECT_FALSE(console.screen_used);
+        EXPECT_EQ(io.screen_rows, c.rows);
+        EXPECT_EQ(io.screen_columns, c.columns);
+        EXPECT_EQ(io.line_width, c.columns);
+        EXPECT_EQ(io.window_top, 1);
+        EXPECT_EQ(io.window_bottom, c.rows - 1);
+        EXPECT_FALSE(io.screen_used);
     }
 }
 
@@ -226,45 +226,45 @@ TEST_F(LifecycleTest, CursorFoundIsKeptAndOnTheLastRowScrollsOnceAtFirstUse) {
     screen_set_cursor(6, 9);
     console_start();
     expect_console_cursor(7, 10);
-    EXPECT_EQ(test_host_row(24), std::string(80, 'z'));
+    EXPECT_EQ(testing_host_row(24), std::string(80, 'z'));
 
     screen_set_cursor(24, 9);
-    console = ConsoleState{};
+    io = IoState{};
     console_start();
     expect_console_cursor(24, 10);
-    EXPECT_EQ(test_host_row(24), std::string(80, 'z'));  // nothing written yet
+    EXPECT_EQ(testing_host_row(24), std::string(80, 'z'));  // nothing written yet
 
     put_char('a');
-    EXPECT_EQ(test_host_row(23), std::string(80, 'z'));
-    EXPECT_EQ(test_host_row(24), padded(std::string(9, ' ') + "a"));
+    EXPECT_EQ(testing_host_row(23), std::string(80, 'z'));
+    EXPECT_EQ(testing_host_row(24), padded(std::string(9, ' ') + "a"));
     put_char('b');
-    EXPECT_EQ(test_host_row(23), std::string(80, 'z'));
+    EXPECT_EQ(testing_host_row(23), std::string(80, 'z'));
 }
 
 TEST_F(LifecycleTest, EndRestoresTheCursorShapeAtTheConsoleCursor) {
     reset_program_state();
     screen_set_cursor_shape(CursorShape::underline);
     console_start();
-    console.screen_used = false;
+    io.screen_used = false;
     console_end();  // the screen was never used: nothing to put back
     EXPECT_EQ(text_screen.cursor_shape, CursorShape::underline);
 
     clear_screen(ClearSelector::text_window_and_key_row);
     EXPECT_EQ(text_screen.cursor_shape, CursorShape::hidden);
-    console.key_display = true;
+    io.key_display = true;
     draw_key_row();
     put_text(std::string(80, 'x'));  // a full line
     console_end();
     EXPECT_EQ(text_screen.cursor_shape, CursorShape::underline);
     expect_hardware_cursor(1, 80);
-    EXPECT_FALSE(console.key_display);
-    EXPECT_EQ(test_host_row(25), blank_row());
-    EXPECT_EQ(test_host_row(1), std::string(80, 'x'));
+    EXPECT_FALSE(io.key_display);
+    EXPECT_EQ(testing_host_row(25), blank_row());
+    EXPECT_EQ(testing_host_row(1), std::string(80, 'x'));
 }
 
 TEST_F(LifecycleTest, UnusableGeometryGetsATextModeAtFirstUseAndBackAtTheEnd) {
     start(geometry(30, 80));
-    EXPECT_EQ(console.screen_rows, 25);
+    EXPECT_EQ(io.screen_rows, 25);
     expect_console_cursor(1, 1);
     EXPECT_EQ(text_screen.rows, 30);
 
@@ -273,7 +273,7 @@ TEST_F(LifecycleTest, UnusableGeometryGetsATextModeAtFirstUseAndBackAtTheEnd) {
     put_text("left behind");
     console_end();
     EXPECT_EQ(text_screen.rows, 30);
-    EXPECT_EQ(test_host_row(1), blank_row());
+    EXPECT_EQ(testing_host_row(1), blank_row());
     expect_console_cursor(1, 1);
     expect_hardware_cursor(1, 1);
 }

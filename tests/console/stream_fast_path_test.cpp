@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "console/console_state.h"
+#include "console/io_state.h"
 #include "console/screen_output.h"
-#include "platform/testing/test_host.h"
+#include "platform/testing/testing_host.h"
 #include "screen_fixture.h"
 
 namespace vorline {
@@ -19,7 +19,7 @@ using Output = std::function<void()>;
 
 struct Result {
     std::string stream;
-    ConsoleState console;
+    IoState io;
 };
 
 class StreamFastPathTest : public ScreenTest {
@@ -31,7 +31,7 @@ class StreamFastPathTest : public ScreenTest {
         set_stream_fast_path(fast);
         output();
         set_stream_fast_path(true);
-        return {test_host_stream(), console};
+        return {testing_host_stream(), io};
     }
 
     static void expect_same(const Output& output, const std::string& what,
@@ -39,9 +39,9 @@ class StreamFastPathTest : public ScreenTest {
         Result fast = run(output, true, setup);
         Result plain = run(output, false, setup);
         EXPECT_EQ(fast.stream, plain.stream) << what;
-        EXPECT_EQ(fast.console.stream_column, plain.console.stream_column) << what;
-        EXPECT_EQ(fast.console.escape_held, plain.console.escape_held) << what;
-        EXPECT_TRUE(fast.console == plain.console) << what;
+        EXPECT_EQ(fast.io.stream_column, plain.io.stream_column) << what;
+        EXPECT_EQ(fast.io.escape_held, plain.io.escape_held) << what;
+        EXPECT_TRUE(fast.io == plain.io) << what;
     }
 
     static std::string shown(const std::string& text) {
@@ -122,8 +122,8 @@ TEST_F(StreamFastPathTest, EntryTextAndTheEscape) {
             expect_same([&] { put_entry_text(bytes, entry.size()); },
                         "entry " + shown(entry) + (escape_held ? " escape held" : ""),
                         [&] {
-                            console.entry_display_mode = true;
-                            console.escape_held = escape_held;
+                            io.entry_display_mode = true;
+                            io.escape_held = escape_held;
                         });
         }
     }

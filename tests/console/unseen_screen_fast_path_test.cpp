@@ -9,10 +9,10 @@
 #include <string>
 
 #include "calculator/dialogue.h"
-#include "console/console_state.h"
+#include "console/io_state.h"
 #include "console/screen_output.h"
 #include "frame/program.h"
-#include "platform/testing/test_host.h"
+#include "platform/testing/testing_host.h"
 #include "screen_fixture.h"
 
 namespace vorline {
@@ -22,7 +22,7 @@ using Step = std::function<void()>;
 
 struct Result {
     std::string stream;
-    ConsoleState console;
+    IoState io;
 };
 
 class UnseenScreenFastPathTest : public ScreenTest {
@@ -34,7 +34,7 @@ class UnseenScreenFastPathTest : public ScreenTest {
         set_unseen_screen_fast_path(fast);
         step();
         set_unseen_screen_fast_path(true);
-        return {test_host_stream(), console};
+        return {testing_host_stream(), io};
     }
 
     static void expect_same(const TestHostOptions& options, const Step& setup, const Step& step,
@@ -42,11 +42,10 @@ class UnseenScreenFastPathTest : public ScreenTest {
         Result fast = run(options, setup, step, true);
         Result plain = run(options, setup, step, false);
         EXPECT_EQ(fast.stream, plain.stream) << what;
-        EXPECT_TRUE(fast.console == plain.console)
-            << what << ": cursor " << int{fast.console.cursor_row} << ","
-            << int{fast.console.cursor_column} << " against " << int{plain.console.cursor_row}
-            << "," << int{plain.console.cursor_column} << ", escape held "
-            << fast.console.escape_held << " against " << plain.console.escape_held;
+        EXPECT_TRUE(fast.io == plain.io)
+            << what << ": cursor " << int{fast.io.cursor_row} << "," << int{fast.io.cursor_column}
+            << " against " << int{plain.io.cursor_row} << "," << int{plain.io.cursor_column}
+            << ", escape held " << fast.io.escape_held << " against " << plain.io.escape_held;
     }
 };
 
@@ -67,9 +66,9 @@ TEST_F(UnseenScreenFastPathTest, ClearsAndTheKeyRowLeaveTheSameRecord) {
         {"the key row", [] { draw_key_row(); }},
         {"the key row switched, twice",
          [] {
-             console.key_display = !console.key_display;
+             io.key_display = !io.key_display;
              draw_key_row();
-             console.key_display = !console.key_display;
+             io.key_display = !io.key_display;
              draw_key_row();
          }},
         {"a clear, then a prompt and a line end",
@@ -93,24 +92,23 @@ TEST_F(UnseenScreenFastPathTest, ClearsAndTheKeyRowLeaveTheSameRecord) {
         {"screen used, cursor moved", both,
          [] {
              clear_screen(ClearSelector::whole_screen);
-             console.cursor_row = 9;
-             console.cursor_column = 33;
+             io.cursor_row = 9;
+             io.cursor_column = 33;
          }},
-        {"key row shown", both, [] { console.key_display = true; }},
+        {"key row shown", both, [] { io.key_display = true; }},
         {"255 held in entry mode, key row shown", both,
          [] {
-             console.key_display = true;
-             console.entry_display_mode = true;
-             console.escape_held = true;
+             io.key_display = true;
+             io.entry_display_mode = true;
+             io.escape_held = true;
          }},
         {"255 held in entry mode, no key row", both,
          [] {
-             console.entry_display_mode = true;
-             console.escape_held = true;
+             io.entry_display_mode = true;
+             io.escape_held = true;
          }},
-        {"a full line", both, [] { console.cursor_column = console.line_width + 1; }},
-        {"a window of 12 rows and 40 columns, key row shown", small,
-         [] { console.key_display = true; }},
+        {"a full line", both, [] { io.cursor_column = io.line_width + 1; }},
+        {"a window of 12 rows and 40 columns, key row shown", small, [] { io.key_display = true; }},
     };
     for (const Setup& setup : setups) {
         for (const Operation& operation : operations) {
@@ -127,7 +125,7 @@ TEST_F(UnseenScreenFastPathTest, ClearsAndTheKeyRowLeaveTheSameRecord) {
 TEST_F(UnseenScreenFastPathTest, DialoguesGiveTheSameBytes) {
     auto dialogue = [](const std::string& input, bool fast) {
         reset_program_state(redirected(true, true));
-        test_host_set_stdin(input);
+        testing_host_set_stdin(input);
         set_unseen_screen_fast_path(fast);
         try {
             start_program();
@@ -135,7 +133,7 @@ TEST_F(UnseenScreenFastPathTest, DialoguesGiveTheSameBytes) {
         } catch (const TestProgramEnded&) {
         }
         set_unseen_screen_fast_path(true);
-        return test_host_stream();
+        return testing_host_stream();
     };
     const std::string pieces[] = {"25",    "-32768",
                                   "32767", "9",

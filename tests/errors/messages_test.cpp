@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <string_view>
+
+#include "errors/run_time_errors.h"
 
 namespace vorline {
 namespace {
@@ -29,34 +33,35 @@ TEST(Messages, EveryRecordHasItsOwnNumberAndAText) {
     }
 }
 
-TEST(Messages, TextsAreTheSystemsOwn) {
-    const MessageRecord expected[] = {
-        {0x1005, "Illegal function call"},
-        {0x1006, "Overflow"},
-        {0x100B, "Division by zero"},
-        {0x100D, "Type mismatch"},
-        {0x1018, "Device timeout"},
-        {0x1019, "Device fault"},
-        {0x101B, "Out of paper"},
-        {0x1039, "Device I/O error"},
-        {0x103E, "Input past end of file"},
-        {0x1044, "Device unavailable"},
-        {0x1046, "Permission denied"},
-        {0x1047, "Disk not ready"},
-        {0x1048, "Disk-media error"},
-        {0x10FF, "Unprintable error"},
-        {0x8000, "Redo from start"},
-        {0x8007, "Hit any key to return to system"},
-        {0x8008, " in "},
-        {0x800B, "module "},
-        {0x800C, " at address "},
-        {0x800D, "*Break*"},
-        {0x9800, "Requires DOS 2.10 or later"},
+// What a user of this program can read, by the number it is raised with.
+TEST(Messages, TheTextsAUserMeets) {
+    struct Case {
+        const char* situation;
+        MessageNumber number;
+        std::string_view text;
     };
-    EXPECT_EQ(message_table_size, static_cast<int>(std::size(expected)));
-    for (const MessageRecord& record : expected) {
-        EXPECT_EQ(find_message(record.number), record.text) << std::hex << record.number;
-    }
+    const Case cases[] = {
+        {"an entry out of range", 6, "Overflow"},
+        {"an entry whose suffix does not fit it", 13, "Type mismatch"},
+        {"a rejected entry", 0x8000, "Redo from start"},
+        {"redirected input ending in an entry", 62, "Input past end of file"},
+        {"redirected input refused", 70, "Permission denied"},
+        {"redirected input from no device", 68, "Device unavailable"},
+        {"redirected input timing out", 24, "Device timeout"},
+        {"redirected input failing otherwise", 57, "Device I/O error"},
+        {"Ctrl-Break", 0x800D, "*Break*"},
+        {"the pause at the end", 0x8007, "Hit any key to return to system"},
+        {"DOS 2.00 at start", 0x9800, "Requires DOS 2.10 or later"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(lookup_message(c.number), c.text) << c.situation;
+}
+
+// "... in module VORLINE  at address 0B2E:0010": two blanks before "at".
+TEST(Messages, TheReportsPiecesReadAsOneLine) {
+    std::string line = std::string(lookup_message(62)) + std::string(lookup_message(0x8008)) +
+                       std::string(lookup_message(0x800B)) + module_name +
+                       std::string(lookup_message(0x800C));
+    EXPECT_EQ(line, "Input past end of file in module VORLINE  at address ");
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST_F(ErrorReport, ExactBytesInTheRedirectedStream) {
         ASSERT_FALSE(prepare(redirected(false, true)).has_value());
         set_error_location(c.location);
         EXPECT_EQ(exit_code_of([&] { raise_error(c.number); }), 0);
-        EXPECT_EQ(test_host_stream(), c.bytes);
+        EXPECT_EQ(testing_host_stream(), c.bytes);
         EXPECT_EQ(frame.exit_reason, c.number);
         EXPECT_FALSE(screen_shows("Unprintable")) << "the report belongs in the stream";
     }
@@ -59,7 +59,7 @@ TEST_F(ErrorReport, EachDialogueCallHasItsOwnLocation) {
         ASSERT_FALSE(prepare(redirected(true, true)).has_value());
         mark_dialogue_call(call);
         exit_code_of([] { raise_error(62); });
-        const std::string& stream = test_host_stream();
+        const std::string& stream = testing_host_stream();
         size_t at = stream.find(" at address ");
         ASSERT_NE(at, std::string::npos);
         addresses.insert(stream.substr(at + 12));
@@ -85,10 +85,10 @@ TEST_F(ErrorReport, StartsWithALineEndEvenAtColumnOne) {
         EXPECT_EQ(trimmed_row(c.report_row),
                   "Input past end of file in module VORLINE  at address 0B2E:0010");
         EXPECT_EQ(trimmed_row(c.report_row + 1), "");
-        EXPECT_EQ(console.cursor_row, c.report_row + 1);
-        EXPECT_EQ(console.cursor_column, 1);
+        EXPECT_EQ(io.cursor_row, c.report_row + 1);
+        EXPECT_EQ(io.cursor_column, 1);
         EXPECT_EQ(text_screen.cursor_row, c.report_row);
-        EXPECT_EQ(test_host_stream(), "");
+        EXPECT_EQ(testing_host_stream(), "");
     }
 }
 
@@ -102,7 +102,7 @@ TEST_F(ErrorReport, AtTheBottomOfTheWindowTheConsoleFollowsDosOntoTheLastRow) {
     EXPECT_EQ(trimmed_row(24), "Input past end of file in module VORLINE  at address 0B2E:0010");
     EXPECT_EQ(trimmed_row(25), "");
     // The row left for whatever comes next is the empty one, not the report.
-    EXPECT_EQ(console.cursor_row, 25);
+    EXPECT_EQ(io.cursor_row, 25);
     EXPECT_EQ(text_screen.cursor_row, 24);
 }
 
@@ -115,7 +115,7 @@ TEST_F(ErrorReport, BreakStandsRightBehindTheEntryWithoutLineEnds) {
         EXPECT_EQ(exit_code_of(report_break), 0);
         EXPECT_EQ(frame.exit_reason, 0x800D);
         if (output_redirected) {
-            EXPECT_EQ(test_host_stream(), "Input your wis: 12*Break*");
+            EXPECT_EQ(testing_host_stream(), "Input your wis: 12*Break*");
             EXPECT_EQ(trimmed_row(1), "");
         } else {
             EXPECT_EQ(trimmed_row(1), "Input your wis: 12*Break*");
@@ -133,15 +133,15 @@ TEST_F(ErrorReport, CaughtErrorsAreHandedOverAndNothingElse) {
     } catch (const CaughtError& caught) {
         EXPECT_EQ(caught.number, 6);
     }
-    EXPECT_EQ(test_host_stream(), "");
+    EXPECT_EQ(testing_host_stream(), "");
     EXPECT_EQ(frame.exit_reason, 0);
-    EXPECT_FALSE(test_host_break_checking()) << "the program must go on";
+    EXPECT_FALSE(testing_host_break_checking()) << "the program must go on";
 }
 
 TEST_F(ErrorReport, FailingInputReportsItsDeviceError) {
     ASSERT_FALSE(prepare(redirected(true, true)).has_value());
     exit_code_of([] { raise_input_failure(HostError::other); });
-    EXPECT_EQ(test_host_stream(),
+    EXPECT_EQ(testing_host_stream(),
               "\r\nDevice I/O error in module VORLINE  at address 0B2E:0010\r\n");
 }
 
@@ -160,7 +160,7 @@ TEST_F(CriticalErrorMapping, HostErrorsToRunTimeErrors) {
 TEST_F(CriticalErrorMapping, AFailureWithoutAKindIsADeviceError) {
     ASSERT_FALSE(prepare(redirected(true, true)).has_value());
     exit_code_of([] { raise_input_failure(HostError::none); });
-    EXPECT_NE(test_host_stream().find("Device I/O error"), std::string::npos);
+    EXPECT_NE(testing_host_stream().find("Device I/O error"), std::string::npos);
 }
 
 }  // namespace

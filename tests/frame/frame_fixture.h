@@ -7,11 +7,11 @@
 #include <string>
 
 #include "calculator/dialogue_calls.h"
-#include "console/console_state.h"
+#include "console/io_state.h"
 #include "errors/run_time_errors.h"
 #include "frame/program.h"
 #include "platform/machine/real_number.h"
-#include "platform/testing/test_host.h"
+#include "platform/testing/testing_host.h"
 #include "program_state.h"
 
 namespace vorline {
@@ -65,13 +65,13 @@ inline TestHostOptions redirected(bool input, bool output) {
 
 inline bool screen_shows(const std::string& text) {
     for (int row = 1; row <= 25; ++row) {
-        if (test_host_row(row).find(text) != std::string::npos) return true;
+        if (testing_host_row(row).find(text) != std::string::npos) return true;
     }
     return false;
 }
 
 inline std::string trimmed_row(int row) {
-    std::string text = test_host_row(row);
+    std::string text = testing_host_row(row);
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
 }

@@ -31,7 +31,7 @@ TEST_F(ProgramEnd, EveryEndGivesZeroAndPutsBreakCheckingBack) {
             ASSERT_FALSE(prepare(redirected(true, false), found).has_value());
             EXPECT_EQ(exit_code_of(c.end), 0);
             EXPECT_EQ(frame.exit_reason, c.exit_reason);
-            EXPECT_EQ(test_host_break_checking(), found);
+            EXPECT_EQ(testing_host_break_checking(), found);
         }
     }
 }
@@ -40,7 +40,7 @@ TEST_F(ProgramEnd, OrdinaryEndShowsNothingAndDoesNotPause) {
     ASSERT_FALSE(prepare(redirected(false, false)).has_value());
     clear_screen(ClearSelector::text_window_and_key_row);
     print_text("Input q to exit or a to start again: q", end_line);
-    test_host_push_key({'x', 0});
+    testing_host_push_key({'x', 0});
     EXPECT_EQ(exit_code_of(end_program), 0);
     EXPECT_EQ(trimmed_row(1), "Input q to exit or a to start again: q");
     EXPECT_EQ(trimmed_row(2), "");
@@ -60,20 +60,20 @@ TEST_F(ProgramEnd, PauseAfterAnErrorOrBreakIgnoresKeysTypedBeforeAndTakesOneKey)
         ASSERT_FALSE(prepare(redirected(false, false)).has_value());
         clear_screen(ClearSelector::text_window_and_key_row);
         print_text("Input your wis: 1", stay_on_line);
-        test_host_push_text("typed ahead");
-        test_host_push_key_after_pause({'k', 0x25});
-        test_host_push_key_after_pause({'m', 0x32});
+        testing_host_push_text("typed ahead");
+        testing_host_push_key_after_pause({'k', 0x25});
+        testing_host_push_key_after_pause({'m', 0x32});
         EXPECT_EQ(exit_code_of(c.end), 0);
         EXPECT_EQ(trimmed_row(c.pause_row - 1), c.pause_row == 4 ? "" : "Input your wis: 1*Break*");
         EXPECT_EQ(trimmed_row(c.pause_row), "Hit any key to return to system");
         EXPECT_EQ(trimmed_row(c.pause_row + 1), "");
-        EXPECT_EQ(console.cursor_row, c.pause_row + 1);
-        EXPECT_EQ(console.cursor_column, 1);
+        EXPECT_EQ(io.cursor_row, c.pause_row + 1);
+        EXPECT_EQ(io.cursor_column, 1);
         // Exactly the first key after the pause was taken.
         ASSERT_TRUE(host_key_waiting());
         EXPECT_EQ(host_read_key(), (PcKey{'m', 0x32}));
         EXPECT_FALSE(host_key_waiting());
-        EXPECT_TRUE(test_host_break_checking());
+        EXPECT_TRUE(testing_host_break_checking());
     }
 }
 
@@ -83,10 +83,10 @@ TEST_F(ProgramEnd, NoPauseWhenEitherHandleIsRedirected) {
         for (const EndCase& end : end_cases) {
             SCOPED_TRACE(testing::Message() << end.name << " input " << c[0] << " output " << c[1]);
             ASSERT_FALSE(prepare(redirected(c[0], c[1])).has_value());
-            test_host_push_key_after_pause({'k', 0});
+            testing_host_push_key_after_pause({'k', 0});
             EXPECT_EQ(exit_code_of(end.end), 0);
             EXPECT_FALSE(screen_shows("Hit any key"));
-            EXPECT_EQ(test_host_stream().find("Hit any key"), std::string::npos);
+            EXPECT_EQ(testing_host_stream().find("Hit any key"), std::string::npos);
         }
     }
 }
@@ -97,9 +97,9 @@ TEST_F(ProgramEnd, LostConsoleEndsAtOnceWithoutPause) {
         ASSERT_FALSE(prepare(redirected(false, false)).has_value());
         // As if the terminal went away while an error waited for its key.
         frame.exit_reason = exit_reason;
-        EXPECT_EQ(exit_code_of(test_host_lose_console), 0);
+        EXPECT_EQ(exit_code_of(testing_host_lose_console), 0);
         EXPECT_FALSE(screen_shows("Hit any key"));
-        EXPECT_TRUE(test_host_break_checking());
+        EXPECT_TRUE(testing_host_break_checking());
     }
 }
 

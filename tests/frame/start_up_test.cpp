@@ -33,11 +33,11 @@ TEST_F(StartUp, OldDosEndsBeforeTouchingAnything) {
         options.dos_version = c.version;
         std::optional<int> ended = prepare(options);
         ASSERT_EQ(ended.has_value(), c.ends);
-        EXPECT_EQ(test_host_stream(), c.stream);
+        EXPECT_EQ(testing_host_stream(), c.stream);
         if (!c.ends) continue;
         EXPECT_EQ(*ended, 0);
-        EXPECT_TRUE(test_host_break_checking());
-        EXPECT_FALSE(console.screen_used);
+        EXPECT_TRUE(testing_host_break_checking());
+        EXPECT_FALSE(io.screen_used);
     }
 }
 
@@ -46,7 +46,7 @@ TEST_F(StartUp, TooOldDosShowsItsMessageOnTheScreenWithoutPause) {
     options.dos_version = {2, 0};
     options.environment = {"NO87=emulated"};
     reset_program_state(options);
-    test_host_push_key({'q', 0});
+    testing_host_push_key({'q', 0});
     EXPECT_EQ(exit_code_of(start_program), 0);
     EXPECT_EQ(frame.exit_reason, 0x9800);
     EXPECT_EQ(trimmed_row(1), "emulated");
@@ -76,7 +76,7 @@ TEST_F(StartUp, No87SettingIsShownAndDisablesTheCoprocessor) {
         options.environment = c.environment;
         SCOPED_TRACE(c.shown);
         ASSERT_FALSE(prepare(options).has_value());
-        EXPECT_EQ(test_host_stream(), c.shown);
+        EXPECT_EQ(testing_host_stream(), c.shown);
         EXPECT_EQ(frame.coprocessor_used, c.coprocessor_used);
     }
 }
@@ -86,9 +86,9 @@ TEST_F(StartUp, No87TextOnTheScreenIsDrawnAsGlyphsAndTheConsoleStartsBelowIt) {
     options.environment = {"NO87=a\x1b[2Jb"};
     ASSERT_FALSE(prepare(options).has_value());
     EXPECT_EQ(trimmed_row(1), "a\x1b[2Jb");
-    EXPECT_EQ(test_host_stream(), "");
-    EXPECT_EQ(console.cursor_row, 2);
-    EXPECT_EQ(console.cursor_column, 1);
+    EXPECT_EQ(testing_host_stream(), "");
+    EXPECT_EQ(io.cursor_row, 2);
+    EXPECT_EQ(io.cursor_column, 1);
 }
 
 TEST_F(StartUp, RecordsRedirectionAndSwitchesBreakCheckingOff) {
@@ -96,15 +96,15 @@ TEST_F(StartUp, RecordsRedirectionAndSwitchesBreakCheckingOff) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "input " << c[0] << " output " << c[1]);
         ASSERT_FALSE(prepare(redirected(c[0], c[1])).has_value());
-        EXPECT_EQ(console.input_redirected, c[0]);
-        EXPECT_EQ(console.output_redirected, c[1]);
-        EXPECT_FALSE(test_host_break_checking());
+        EXPECT_EQ(io.input_redirected, c[0]);
+        EXPECT_EQ(io.output_redirected, c[1]);
+        EXPECT_FALSE(testing_host_break_checking());
         EXPECT_TRUE(frame.saved_break_checking);
         EXPECT_TRUE(frame.enhanced_keyboard);
-        EXPECT_TRUE(console.enhanced_keyboard);  // what line entry reads
+        EXPECT_TRUE(io.enhanced_keyboard);  // what line entry reads
         EXPECT_EQ(frame.exit_reason, 0);
-        EXPECT_FALSE(console.screen_used);
-        EXPECT_EQ(test_host_stream(), "");
+        EXPECT_FALSE(io.screen_used);
+        EXPECT_EQ(testing_host_stream(), "");
     }
 }
 

@@ -34,11 +34,11 @@ using namespace vorline;
 
 namespace {
 
-constexpr ItemList one_integer{2, omit_query, {ItemKind::integer}};
-constexpr ItemList one_text{2, omit_query, {ItemKind::text}};
-constexpr ItemList two_integers{3, omit_query, {ItemKind::integer, ItemKind::integer}};
+constexpr ItemList one_integer{1, omit_query, {ItemKind::integer}};
+constexpr ItemList one_text{1, omit_query, {ItemKind::text}};
+constexpr ItemList two_integers{2, omit_query, {ItemKind::integer, ItemKind::integer}};
 constexpr ItemList mixed{
-    5, omit_query, {ItemKind::integer, ItemKind::text, ItemKind::integer, ItemKind::text}};
+    4, omit_query, {ItemKind::integer, ItemKind::text, ItemKind::integer, ItemKind::text}};
 
 struct Outcome {
     LineCheck check;
@@ -46,7 +46,7 @@ struct Outcome {
 };
 
 bool same_values(const Outcome& a, const Outcome& b, const ItemList& items) {
-    for (int i = 0; i < items.count - 1; ++i) {
+    for (int i = 0; i < items.item_count; ++i) {
         if (items.kinds[i] == ItemKind::integer) {
             if (a.held.integers[i] != b.held.integers[i]) return false;
         } else if (a.held.texts[i].view() != b.held.texts[i].view()) {
@@ -72,7 +72,7 @@ Outcome check(std::string_view line, const ItemList& items) {
             FUZZ_CHECK(false);
     }
     if (outcome.check.verdict == LineVerdict::accepted) {
-        for (int i = 0; i < items.count - 1; ++i) {
+        for (int i = 0; i < items.item_count; ++i) {
             if (items.kinds[i] != ItemKind::text) continue;
             std::string_view text = outcome.held.texts[i].view();
             FUZZ_CHECK(text.size() <= line.size());

@@ -25,15 +25,15 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console_state.h"
+#include "console/io_state.h"
 #include "console/line_entry.h"
 #include "console/screen_output.h"
 #include "frame/program.h"
 #include "fuzz_check.h"
 #include "platform/machine/text_screen.h"
 #include "platform/terminal/key_decoder.h"
-#include "platform/testing/test_host.h"
-#include "platform/testing/test_terminal_keys.h"
+#include "platform/testing/testing_host.h"
+#include "platform/testing/testing_terminal_keys.h"
 #include "program_state.h"
 
 using namespace vorline;
@@ -132,14 +132,14 @@ struct EntryRun {
 EntryRun run;
 
 int console_position() {
-    return (console.cursor_row - 1) * console.line_width + console.cursor_column - 1;
+    return (io.cursor_row - 1) * io.line_width + io.cursor_column - 1;
 }
 
 void check_everything_placed() {
-    if (!console.entry_display_mode) return;  // a key outside an entry
+    if (!io.entry_display_mode) return;  // a key outside an entry
     FUZZ_CHECK(entry.group_count == 0);
     if (!run.checkable) return;
-    const int width = console.line_width;
+    const int width = io.line_width;
     for (int i = 0; i < entry.length; ++i) {
         int p = run.start_position + i;
         FUZZ_CHECK(text_screen.cells[p / width][p % width].character == entry.line[i]);
@@ -152,7 +152,7 @@ bool on_idle() {
     check_everything_placed();
     if (run.time_out_due) {
         run.time_out_due = false;
-        test_terminal_keys_time_out();
+        testing_terminal_keys_time_out();
         return true;
     }
     if (run.at >= run.count) return false;
@@ -162,7 +162,7 @@ bool on_idle() {
         size = std::min(size, piece.size);
         run.time_out_due = piece.time_out_after;
     }
-    test_terminal_keys_push(
+    testing_terminal_keys_push(
         std::string_view(reinterpret_cast<const char*>(run.bytes + run.at), size));
     run.at += size;
     return true;
@@ -173,16 +173,15 @@ void enter_lines(const uint8_t* bytes, size_t count, const std::vector<Piece>& p
     install_report_handlers();
     console_start();
     run = EntryRun{bytes, count, 0, pieces};
-    test_terminal_keys_start();
-    test_host_set_idle_handler(on_idle);
+    testing_terminal_keys_start();
+    testing_host_set_idle_handler(on_idle);
     clear_screen(ClearSelector::text_window_and_key_row);
     try {
         for (int i = 0; i < 16; ++i) {
             put_text("? ");
             run.start_position = console_position();
-            run.checkable =
-                console.window_top == 1 && run.start_position + entry_capacity + 1 <
-                                               console.window_bottom * console.line_width;
+            run.checkable = io.window_top == 1 && run.start_position + entry_capacity + 1 <
+                                                      io.window_bottom * io.line_width;
             read_entry_line();
             new_line();
         }

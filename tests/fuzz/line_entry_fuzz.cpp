@@ -26,14 +26,14 @@
 #include <string>
 #include <string_view>
 
-#include "console/console_state.h"
+#include "console/io_state.h"
 #include "console/line_entry.h"
 #include "console/screen_output.h"
 #include "errors/run_time_errors.h"
 #include "frame/program.h"
 #include "fuzz_check.h"
 #include "platform/machine/text_screen.h"
-#include "platform/testing/test_host.h"
+#include "platform/testing/testing_host.h"
 #include "program_state.h"
 
 using namespace vorline;
@@ -43,7 +43,7 @@ namespace {
 constexpr int max_entries = 8;
 
 bool visible_echo() {
-    return !(console.input_redirected && console.output_redirected);
+    return !(io.input_redirected && io.output_redirected);
 }
 
 bool never_stored(uint8_t byte) {
@@ -71,19 +71,19 @@ bool never_stored(uint8_t byte) {
         case 0x1F:
             return true;
         case 0xFD:
-            return !console.input_redirected;
+            return !io.input_redirected;
         default:
             return false;
     }
 }
 
 int width() {
-    return console.line_width;
+    return io.line_width;
 }
 
 // The console cursor as a position counted along the rows.
 int console_position() {
-    return (console.cursor_row - 1) * width() + console.cursor_column - 1;
+    return (io.cursor_row - 1) * width() + io.cursor_column - 1;
 }
 
 uint8_t cell_at(int position) {
@@ -91,8 +91,8 @@ uint8_t cell_at(int position) {
 }
 
 void check_cursors() {
-    FUZZ_CHECK(console.cursor_row >= 1 && console.cursor_row <= console.screen_rows);
-    FUZZ_CHECK(console.cursor_column >= 1 && console.cursor_column <= console.line_width + 1);
+    FUZZ_CHECK(io.cursor_row >= 1 && io.cursor_row <= io.screen_rows);
+    FUZZ_CHECK(io.cursor_column >= 1 && io.cursor_column <= io.line_width + 1);
     FUZZ_CHECK(text_screen.cursor_row >= 0 && text_screen.cursor_row < text_screen.rows);
     FUZZ_CHECK(text_screen.cursor_column >= 0 && text_screen.cursor_column < text_screen.columns);
 }
@@ -109,10 +109,10 @@ void check_line(std::string_view line) {
 }
 
 void check_key_row() {
-    std::string row = test_host_row(console.screen_rows);
+    std::string row = testing_host_row(io.screen_rows);
     std::string labels(row.size(), ' ');
-    if (console.key_display && visible_echo()) {
-        for (int number = 1; number <= 10 && number * 8 <= console.screen_columns; ++number) {
+    if (io.key_display && visible_echo()) {
+        for (int number = 1; number <= 10 && number * 8 <= io.screen_columns; ++number) {
             std::string label = std::to_string(number);
             labels.replace((number - 1) * 8, label.size(), label);
         }
@@ -129,10 +129,10 @@ struct EntryStart {
 };
 
 EntryStart note_start(bool first) {
-    EntryStart start{console_position(), first, false, test_host_stream().size()};
-    int window_cells = (console.window_bottom - console.window_top + 1) * width();
-    start.checkable = visible_echo() && console.window_top == 1 &&
-                      start.position + entry_capacity + 1 < window_cells;
+    EntryStart start{console_position(), first, false, testing_host_stream().size()};
+    int window_cells = (io.window_bottom - io.window_top + 1) * width();
+    start.checkable =
+        visible_echo() && io.window_top == 1 && start.position + entry_capacity + 1 < window_cells;
     return start;
 }
 
@@ -142,7 +142,7 @@ void check_screen(const EntryStart& start, std::string_view line) {
         FUZZ_CHECK(cell_at(start.position + static_cast<int>(i)) == static_cast<uint8_t>(line[i]));
     }
     if (start.first) {
-        int window_cells = console.window_bottom * width();
+        int window_cells = io.window_bottom * width();
         for (int p = start.position + static_cast<int>(line.size()); p < window_cells; ++p) {
             FUZZ_CHECK(cell_at(p) == ' ');
         }
@@ -156,8 +156,8 @@ void check_waiting(const EntryStart& start) {
     check_screen(start, line);
     if (start.checkable) FUZZ_CHECK(console_position() == start.position + entry.cursor);
     if (visible_echo()) {
-        int column = std::min<int>(console.cursor_column, console.line_width);
-        FUZZ_CHECK(text_screen.cursor_row == console.cursor_row - 1);
+        int column = std::min<int>(io.cursor_column, io.line_width);
+        FUZZ_CHECK(text_screen.cursor_row == io.cursor_row - 1);
         FUZZ_CHECK(text_screen.cursor_column == column - 1);
         FUZZ_CHECK(text_screen.cursor_shape ==
                    (entry.insert_mode ? CursorShape::block : CursorShape::underline));
@@ -166,9 +166,9 @@ void check_waiting(const EntryStart& start) {
 
 // Bells, the line from some position on, then the whole line.
 void check_stream(const EntryStart& start, std::string_view line) {
-    std::string_view added = test_host_stream();
+    std::string_view added = testing_host_stream();
     added.remove_prefix(start.stream_size);
-    if (!console.output_redirected) {
+    if (!io.output_redirected) {
         FUZZ_CHECK(added.empty());
         return;
     }
@@ -197,15 +197,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     install_report_handlers();
     set_enhanced_keyboard((data[0] & 0x04) != 0);
     console_start();
-    console.input_redirected = options.input_redirected;
-    console.output_redirected = options.output_redirected;
+    io.input_redirected = options.input_redirected;
+    io.output_redirected = options.output_redirected;
 
     if (options.input_redirected) {
-        test_host_set_stdin(std::string_view(reinterpret_cast<const char*>(data + 2), size - 2));
+        testing_host_set_stdin(std::string_view(reinterpret_cast<const char*>(data + 2), size - 2));
     } else {
-        for (size_t i = 2; i + 1 < size; i += 2) test_host_push_key({data[i], data[i + 1]});
+        for (size_t i = 2; i + 1 < size; i += 2) testing_host_push_key({data[i], data[i + 1]});
         // For the pause after a break.
-        test_host_push_key_after_pause({'k', 0x25});
+        testing_host_push_key_after_pause({'k', 0x25});
     }
 
     clear_screen(ClearSelector::text_window_and_key_row);
@@ -215,7 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             put_text(prompt);
             start = note_start(i == 0);
             std::string_view line = read_entry_line();
-            FUZZ_CHECK(!console.entry_display_mode && !console.entry_typing_echo);
+            FUZZ_CHECK(!io.entry_display_mode && !io.entry_typing_echo);
             check_entry_state();
             check_line(line);
             check_cursors();
@@ -225,7 +225,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             new_line();
         }
     } catch (const TestKeysExhausted&) {
-        FUZZ_CHECK(!console.input_redirected);
+        FUZZ_CHECK(!io.input_redirected);
         FUZZ_CHECK(frame.exit_reason == 0);
         check_cursors();
         check_waiting(start);
@@ -233,7 +233,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const TestProgramEnded& ended) {
         FUZZ_CHECK(ended.exit_code == 0);
         FUZZ_CHECK(frame.exit_reason == 0x800D || frame.exit_reason == 62);
-        FUZZ_CHECK(!console.entry_display_mode && !console.entry_typing_echo);
+        FUZZ_CHECK(!io.entry_display_mode && !io.entry_typing_echo);
         check_entry_state();
         check_cursors();
     }

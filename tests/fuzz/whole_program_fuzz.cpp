@@ -43,15 +43,15 @@
 
 #include "calculator/dialogue.h"
 #include "calculator/dialogue_calls.h"
-#include "console/console_state.h"
 #include "console/entry_conversion.h"
+#include "console/io_state.h"
 #include "console/line_entry.h"
 #include "errors/run_time_errors.h"
 #include "frame/program.h"
 #include "fuzz_check.h"
 #include "platform/machine/key_characters.h"
 #include "platform/machine/real_number.h"
-#include "platform/testing/test_host.h"
+#include "platform/testing/testing_host.h"
 #include "program_state.h"
 
 using namespace vorline;
@@ -65,8 +65,8 @@ constexpr std::string_view int_prompt = "Input your int: ";
 constexpr std::string_view answer_prompt = "Input q to exit or a to start again: ";
 constexpr std::string_view crlf = "\r\n";
 
-constexpr ItemList one_integer{2, omit_query, {ItemKind::integer}};
-constexpr ItemList one_text{2, omit_query, {ItemKind::text}};
+constexpr ItemList one_integer{1, omit_query, {ItemKind::integer}};
+constexpr ItemList one_text{1, omit_query, {ItemKind::text}};
 
 struct ReadFailure {
     HostError host_error;
@@ -309,16 +309,16 @@ void check_dialogue(Run& run) {
 }
 
 bool some_row_starts(std::string_view text) {
-    for (int row = 1; row <= console.screen_rows; ++row) {
-        if (test_host_row(row).starts_with(text)) return true;
+    for (int row = 1; row <= io.screen_rows; ++row) {
+        if (testing_host_row(row).starts_with(text)) return true;
     }
     return false;
 }
 
 void check_screen_end(const ReadFailure& failure) {
-    FUZZ_CHECK(test_host_stream().empty());
-    FUZZ_CHECK(console.cursor_row >= 1 && console.cursor_row <= console.screen_rows);
-    FUZZ_CHECK(console.cursor_column >= 1 && console.cursor_column <= console.line_width + 1);
+    FUZZ_CHECK(testing_host_stream().empty());
+    FUZZ_CHECK(io.cursor_row >= 1 && io.cursor_row <= io.screen_rows);
+    FUZZ_CHECK(io.cursor_column >= 1 && io.cursor_column <= io.line_width + 1);
     if (frame.exit_reason == 0) {
         FUZZ_CHECK(some_row_starts(answer_prompt));
     } else if (frame.exit_reason != 0x800D) {
@@ -370,7 +370,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                            std::min(size - at, max_input));
 
     reset_program_state(options);
-    test_host_set_stdin(input, failure.host_error);
+    testing_host_set_stdin(input, failure.host_error);
 
     bool ended = false;
     try {
@@ -389,7 +389,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check_screen_end(failure);
         return 0;
     }
-    Run run{{test_host_stream()}, &failure};
+    Run run{{testing_host_stream()}, &failure};
     std::string shown = no87_line(entry);
     run.stream.expect(shown);
     check_dialogue(run);

@@ -4,21 +4,21 @@
 // so that nothing one test installs reaches the next.
 #pragma once
 
-#include "console/console_state.h"
+#include "console/io_state.h"
 #include "console/line_entry.h"
 #include "console/screen_output.h"
 #include "errors/run_time_errors.h"
 #include "frame/program.h"
 #include "platform/machine/real_number.h"
 #include "platform/machine/text_screen.h"
-#include "platform/testing/test_host.h"
+#include "platform/testing/testing_host.h"
 
 namespace vorline {
 
 inline void reset_program_state(const TestHostOptions& options = {}) {
     set_screen_listener({});
-    test_host_reset(options);
-    console = ConsoleState{};
+    testing_host_reset(options);
+    io = IoState{};
     frame = FrameState{};
     error_catcher = false;
     set_error_location({0, 0});

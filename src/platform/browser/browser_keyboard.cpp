@@ -10,7 +10,6 @@
 #include "platform/browser/browser_key_events.h"
 #include "platform/host.h"
 #include "platform/host_draw.h"
-#include "platform/machine/typed_line.h"
 #include "platform/machine/typed_text.h"
 
 namespace vorline {
@@ -40,6 +39,9 @@ struct PastedTexts {
     char32_t* incoming = nullptr;  // being written by the page
 };
 PastedTexts pasted;
+
+// The console's last offer, for the page at the next wait.
+TypedLine typed_line;
 
 void forget_pasted() {
     for (size_t i = 0; i < pasted.count; ++i) {
@@ -180,6 +182,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vorline_typed_character_key(int code_point) 
 void browser_keyboard_start() {
     page_take_key_reader(fields.code, sizeof fields.code, fields.key,
                          sizeof fields.key / sizeof fields.key[0]);
+}
+
+void host_offer_typed_line(const TypedLine& line) {
+    typed_line = line;
 }
 
 bool host_key_waiting() {

@@ -6,13 +6,13 @@ InputStream input_stream;
 
 StdinByte host_stdin_read_byte() {
     InputStream& in = input_stream;
-    if (input_stream_break_pending()) [[unlikely]] {
+    if (stdin_break_pending()) [[unlikely]] {
         return {StdinByte::break_requested, 0, HostError::none};
     }
     if (in.position < in.count) return {StdinByte::byte, in.bytes[in.position++], HostError::none};
     in.count = 0;
     in.position = 0;
-    return input_stream_refill();
+    return stdin_refill();
 }
 
 StdinByte input_stream_filled(size_t n) {

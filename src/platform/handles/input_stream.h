@@ -26,10 +26,10 @@ StdinByte input_stream_filled(size_t n);
 size_t input_stream_unread();
 void input_stream_drop_unread();
 
-// Defined by the host: a break from outside, taken before the next byte.
-bool input_stream_break_pending();
-// Defined by the host: the buffer is empty; read into it (and give
+// Defined by the host's stdin: a break from outside, taken before the next byte.
+bool stdin_break_pending();
+// Defined by the host's stdin: the buffer is empty; read into it (and give
 // input_stream_filled) or say the end, the failure or the break.
-StdinByte input_stream_refill();
+StdinByte stdin_refill();
 
 }  // namespace vorline

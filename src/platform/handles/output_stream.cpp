@@ -37,7 +37,7 @@ inline void copy_short(char* to, const char* from, size_t count) {
 [[gnu::noinline]] void write_long(const char* bytes, size_t count) {
     OutputStream& stream = output_stream;
     while (count > 0) {
-        if (stream.count == stream_capacity) output_stream_full();
+        if (stream.count == stream_capacity) stream_full();
         size_t take = std::min(count, stream_capacity - stream.count);
         std::memcpy(stream.bytes + stream.count, bytes, take);
         stream.count += take;
@@ -51,7 +51,7 @@ inline void copy_short(char* to, const char* from, size_t count) {
 void host_stream_write_byte(uint8_t byte) {
     OutputStream& stream = output_stream;
     if (stream.count == stream_capacity) [[unlikely]] {
-        output_stream_full();
+        stream_full();
     }
     stream.bytes[stream.count++] = static_cast<char>(byte);
 }

@@ -17,8 +17,8 @@ struct OutputStream {
 
 extern OutputStream output_stream;
 
-// Defined by the host: the buffer is full, write it out. It leaves the buffer
+// Defined by the host's stream: the buffer is full, write it out. It leaves the buffer
 // empty (what cannot be written is lost, as DOS lost it on a full disk).
-void output_stream_full();
+void stream_full();
 
 }  // namespace vorline

@@ -27,11 +27,11 @@ void wait_readable() {
 
 }  // namespace
 
-bool input_stream_break_pending() {
+bool stdin_break_pending() {
     return signals_break_pending(true);
 }
 
-StdinByte input_stream_refill() {
+StdinByte stdin_refill() {
     stream_flush();
     for (;;) {
         signals_act();

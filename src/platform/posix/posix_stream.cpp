@@ -50,7 +50,7 @@ void write_out() {
 // A full buffer goes out. A long run of output without a wait still answers
 // signals here, and an ending signal that held the buffer back ends the
 // program from here.
-[[gnu::noinline]] void output_stream_full() {
+[[gnu::noinline]] void stream_full() {
     write_out();
     signals_act();
     output_stream.count = 0;

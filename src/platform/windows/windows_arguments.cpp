@@ -1,8 +1,5 @@
 #include "platform/windows/windows_arguments.h"
 
-#include <cstdint>
-
-#include "platform/machine/utf8.h"
 #include "platform/windows/windows_text.h"
 
 namespace vorline {
@@ -55,36 +52,6 @@ std::vector<std::string> arguments_of_command_line(std::u16string_view line) {
         arguments.push_back(utf8_from_utf16(argument));
     }
     return arguments;
-}
-
-std::string utf8_from_utf16(std::u16string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        Utf8Glyph g = encode_utf8(next_utf16(text, i));
-        out.append(g.bytes, g.length);
-    }
-    return out;
-}
-
-std::u16string utf16_from_utf8(std::string_view text) {
-    std::u16string out;
-    out.reserve(text.size());
-    const auto* p = reinterpret_cast<const uint8_t*>(text.data());
-    size_t left = text.size();
-    while (left > 0) {
-        Utf8Step step = decode_utf8(p, left);
-        char32_t c = step.kind == Utf8Step::character ? step.code_point : 0xFFFD;
-        if (c >= 0x10000) {
-            out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(c));
-        }
-        p += step.length;
-        left -= step.length;
-    }
-    return out;
 }
 
 }  // namespace vorline

@@ -1,13 +1,9 @@
-// What the parts of the Windows host share. Everything here is process-wide,
-// as the console and its control handler are.
+// The state the parts of the Windows host share, process-wide as the console
+// and its control handler are. Each part's functions are declared in the
+// header of its role (windows_console.h, windows_signals.h, ...).
 #pragma once
 
 #include <windows.h>
-
-#include <cstddef>
-
-#include "platform/handles/console_lost.h"
-#include "platform/handles/real_handles.h"
 
 namespace vorline {
 
@@ -31,33 +27,5 @@ struct WindowsConsole {
     bool started = false;
 };
 extern WindowsConsole windows_console;
-
-// windows_console.cpp
-void console_open();
-void console_enter_running();
-// The input mode and the cursor as found; safe from any thread.
-void console_put_back();
-
-// windows_signals.cpp: the control handler runs on a thread of its own; it
-// only notes what came and wakes the program, which acts at its waits.
-void control_install();
-// The handler SetConsoleCtrlHandler calls, on a thread of its own.
-BOOL WINAPI control_handler(DWORD event);
-// What it does first with an event: notes a break or an end and wakes the
-// program; false for an event that is not the program's.
-bool control_note_event(DWORD event);
-HANDLE control_wake_event();
-// Ends the program for a close, logoff or shutdown event.
-void control_act();
-bool control_break_pending(bool take);
-void control_begin_ending();
-
-// windows_host.cpp: "vorline: write error: " and the system's text on
-// standard error; nothing for a reader that has gone.
-void report_write_error(DWORD error);
-
-// windows_stdin.cpp: true while the main thread waits in a read of
-// redirected input.
-bool stdin_reading();
 
 }  // namespace vorline

@@ -7,6 +7,8 @@
 #include "platform/host.h"
 #include "platform/windows/windows_arguments.h"
 #include "platform/windows/windows_backend.h"
+#include "platform/windows/windows_host.h"
+#include "platform/windows/windows_text.h"
 
 namespace vorline {
 
@@ -48,7 +50,7 @@ bool host_write_text(int handle, std::string_view text) {
 }
 
 void host_report_write_failure() {
-    report_write_error(text_write_error);
+    exit_report_write_error(text_write_error);
 }
 
 namespace {

@@ -1,4 +1,6 @@
 // Which handles are the console, and the console's modes.
+#include "platform/windows/windows_console.h"
+
 #include "platform/host.h"
 #include "platform/windows/windows_backend.h"
 

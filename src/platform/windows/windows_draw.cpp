@@ -6,14 +6,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/handles/real_handles.h"
 #include "platform/host.h"
 #include "platform/machine/text_screen.h"
 #include "platform/terminal/line_renderer.h"
 #include "platform/terminal/terminal_renderer.h"
 #include "platform/terminal/terminal_settings.h"
-#include "platform/windows/windows_arguments.h"
 #include "platform/windows/windows_backend.h"
 #include "platform/windows/windows_cells.h"
+#include "platform/windows/windows_text.h"
 
 namespace vorline {
 

@@ -1,12 +1,17 @@
 // The host on a Windows console: start, the ways out, and the few facts the
 // update asks for.
+#include "platform/windows/windows_host.h"
+
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/handles/real_handles.h"
 #include "platform/host.h"
 #include "platform/windows/windows_backend.h"
-#include "platform/windows/windows_exit.h"
+#include "platform/windows/windows_console.h"
+#include "platform/windows/windows_signals.h"
+#include "platform/windows/windows_stream.h"
 #include "platform/windows/windows_text.h"
 
 namespace vorline {
@@ -25,7 +30,7 @@ bool exiting = false;
 
 // "vorline: write error: " and the system's text for the error, on standard
 // error. A reader that has gone is told nothing, as a pipeline's tools end:
-void report_write_error(DWORD error) {
+void exit_report_write_error(DWORD error) {
     // Windows says it so, or ERROR_PIPE_NOT_CONNECTED once the pipe is closed
     // (Wine says that for a POSIX pipe).
     if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED) {
@@ -82,7 +87,7 @@ void host_start() {
     // No error boxes: a failure is the program's to report.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     console_open();
-    control_install();
+    signals_install();
     SetUnhandledExceptionFilter(crashed);
     draw_start();
     stdin_start();
@@ -102,13 +107,13 @@ bool exit_begun() {
 
 void host_terminate(int exit_code) {
     exiting = true;
-    control_begin_ending();
+    signals_begin_ending();
     host_give_back_all();
     if (windows_console.screen_opened) CloseHandle(windows_console.screen);
     // Output lost is an error of the whole run (status 1), reported once the
     // console is put back.
     if (DWORD error = stream_write_error(); error != 0) {
-        report_write_error(error);
+        exit_report_write_error(error);
         exit_code = 1;
     }
     std::exit(exit_code);

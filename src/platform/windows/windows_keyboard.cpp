@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/handles/console_lost.h"
+#include "platform/handles/real_handles.h"
 #include "platform/host.h"
 #include "platform/windows/windows_backend.h"
 #include "platform/windows/windows_key_events.h"
+#include "platform/windows/windows_signals.h"
 
 namespace vorline {
 
@@ -113,7 +116,7 @@ static_assert(console_key_state::right_alt == RIGHT_ALT_PRESSED);
 static_assert(virtual_keys::divide == VK_DIVIDE && virtual_keys::f12 == VK_F12);
 
 bool host_key_waiting() {
-    if (control_break_pending(false)) return true;
+    if (signals_break_pending(false)) return true;
     if (keyboard.count > 0) return true;
     if (windows_console.keyboard == nullptr) return false;
     // A console gone counts too: the read that follows finds it.
@@ -128,13 +131,13 @@ PcKey host_read_key() {
         console_lost();  // no keyboard to wait for
     }
     for (;;) {
-        control_act();
+        signals_act();
         screen_present();
-        if (control_break_pending(true)) return {0, 0};
+        if (signals_break_pending(true)) return {0, 0};
         // Records already read may still hold keys the console no longer does.
         if (keyboard.count == 0 && !read_events()) console_lost();
         if (keyboard.count > 0) return take_key();
-        HANDLE handles[2] = {windows_console.keyboard, control_wake_event()};
+        HANDLE handles[2] = {windows_console.keyboard, signals_wake_event()};
         DWORD woke = WaitForMultipleObjects(2, handles, FALSE, INFINITE);
         if (woke != WAIT_OBJECT_0 && woke != WAIT_OBJECT_0 + 1) console_lost();
     }
@@ -147,21 +150,21 @@ void host_flush_keys() {
     keyboard.count = 0;
     keyboard.held_count = 0;
     if (windows_console.keyboard != nullptr) read_events(Take::discard);
-    control_break_pending(true);
+    signals_break_pending(true);
 }
 
 void host_pause_discarding_keys(int milliseconds) {
     stream_flush();
-    control_act();
+    signals_act();
     screen_present();
     ULONGLONG deadline =
         GetTickCount64() + static_cast<ULONGLONG>(milliseconds > 0 ? milliseconds : 0);
     for (;;) {
         ULONGLONG now = GetTickCount64();
         if (now >= deadline) break;
-        if (WaitForSingleObject(control_wake_event(), static_cast<DWORD>(deadline - now)) ==
+        if (WaitForSingleObject(signals_wake_event(), static_cast<DWORD>(deadline - now)) ==
             WAIT_OBJECT_0) {
-            control_act();
+            signals_act();
             screen_present();
         }
     }

@@ -1,10 +1,14 @@
 // Console control events: Ctrl-Break (and Ctrl-C while the console processes
 // it) is a break; closing the console, logging off and shutting down end the
 // program with everything put back.
+#include "platform/windows/windows_signals.h"
+
 #include <atomic>
 
+#include "platform/handles/real_handles.h"
 #include "platform/host.h"
-#include "platform/windows/windows_backend.h"
+#include "platform/windows/windows_console.h"
+#include "platform/windows/windows_stdin.h"
 
 namespace vorline {
 
@@ -38,15 +42,15 @@ void wake_main_thread() {
 }
 
 [[noreturn]] void end_by_close() {
-    control_begin_ending();
+    signals_begin_ending();
     host_give_back_all();
     ExitProcess(ended_by_close);
 }
 
 }  // namespace
 
-BOOL WINAPI control_handler(DWORD event) {
-    if (!control_note_event(event)) return FALSE;
+BOOL WINAPI signals_handler(DWORD event) {
+    if (!signals_note_event(event)) return FALSE;
     if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
         for (int i = 0; i < cancel_attempts && break_requested; ++i) {
             if (WaitForSingleObject(break_taken, cancel_interval_ms) == WAIT_OBJECT_0) break;
@@ -61,7 +65,7 @@ BOOL WINAPI control_handler(DWORD event) {
     ExitProcess(ended_by_close);
 }
 
-bool control_note_event(DWORD event) {
+bool signals_note_event(DWORD event) {
     switch (event) {
         case CTRL_C_EVENT:
         case CTRL_BREAK_EVENT:
@@ -80,23 +84,23 @@ bool control_note_event(DWORD event) {
     }
 }
 
-void control_install() {
+void signals_install() {
     wake_event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     break_taken = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &main_thread, 0,
                     FALSE, DUPLICATE_SAME_ACCESS);
-    SetConsoleCtrlHandler(control_handler, TRUE);
+    SetConsoleCtrlHandler(signals_handler, TRUE);
 }
 
-HANDLE control_wake_event() {
+HANDLE signals_wake_event() {
     return wake_event;
 }
 
-void control_act() {
+void signals_act() {
     if (!ending && end_requested) end_by_close();
 }
 
-bool control_break_pending(bool take) {
+bool signals_break_pending(bool take) {
     if (!break_requested) return false;
     if (take) {
         break_requested = false;
@@ -105,7 +109,7 @@ bool control_break_pending(bool take) {
     return true;
 }
 
-void control_begin_ending() {
+void signals_begin_ending() {
     ending = true;
 }
 

@@ -1,10 +1,14 @@
 // Redirected standard input, read in blocks.
+#include "platform/windows/windows_stdin.h"
+
 #include <atomic>
 
 #include "platform/handles/input_stream.h"
+#include "platform/handles/real_handles.h"
 #include "platform/host.h"
 #include "platform/windows/windows_backend.h"
 #include "platform/windows/windows_error_kinds.h"
+#include "platform/windows/windows_signals.h"
 
 namespace vorline {
 
@@ -29,15 +33,15 @@ bool pipe_empty() {
 
 }  // namespace
 
-bool input_stream_break_pending() {
-    return control_break_pending(true);
+bool stdin_break_pending() {
+    return signals_break_pending(true);
 }
 
-StdinByte input_stream_refill() {
+StdinByte stdin_refill() {
     stream_flush();
     for (;;) {
-        control_act();
-        if (control_break_pending(true)) return {StdinByte::break_requested, 0, HostError::none};
+        signals_act();
+        if (signals_break_pending(true)) return {StdinByte::break_requested, 0, HostError::none};
         // The screen shows what is there before the program sits waiting.
         if (input.pipe && pipe_empty()) screen_present();
         DWORD n = 0;

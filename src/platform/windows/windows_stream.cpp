@@ -1,11 +1,15 @@
 // The standard output stream written to the output handle.
+#include "platform/windows/windows_stream.h"
+
 #include <algorithm>
 
 #include "platform/handles/output_stream.h"
+#include "platform/handles/real_handles.h"
 #include "platform/host.h"
 #include "platform/windows/windows_backend.h"
 #include "platform/windows/windows_error_kinds.h"
-#include "platform/windows/windows_exit.h"
+#include "platform/windows/windows_host.h"
+#include "platform/windows/windows_signals.h"
 
 namespace vorline {
 
@@ -45,9 +49,9 @@ void write_out() {
 
 }  // namespace
 
-[[gnu::noinline]] void output_stream_full() {
+[[gnu::noinline]] void stream_full() {
     write_out();
-    control_act();
+    signals_act();
 }
 
 void stream_flush() {

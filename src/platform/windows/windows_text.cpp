@@ -1,6 +1,9 @@
 #include "platform/windows/windows_text.h"
 
+#include <cstdint>
+
 #include "platform/machine/cp437_glyphs.h"
+#include "platform/machine/utf8.h"
 
 namespace vorline {
 
@@ -21,6 +24,36 @@ std::string cp437_from_utf16(std::u16string_view text) {
         bytes.push_back(code ? static_cast<char>(*code) : '?');
     }
     return bytes;
+}
+
+std::string utf8_from_utf16(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        Utf8Glyph g = encode_utf8(next_utf16(text, i));
+        out.append(g.bytes, g.length);
+    }
+    return out;
+}
+
+std::u16string utf16_from_utf8(std::string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    const auto* p = reinterpret_cast<const uint8_t*>(text.data());
+    size_t left = text.size();
+    while (left > 0) {
+        Utf8Step step = decode_utf8(p, left);
+        char32_t c = step.kind == Utf8Step::character ? step.code_point : 0xFFFD;
+        if (c >= 0x10000) {
+            out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(c));
+        }
+        p += step.length;
+        left -= step.length;
+    }
+    return out;
 }
 
 }  // namespace vorline

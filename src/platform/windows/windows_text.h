@@ -1,4 +1,4 @@
-// Windows' UTF-16 texts as the PC's code page 437 bytes.
+// Windows' UTF-16 texts as the PC's code page 437 bytes and as UTF-8.
 #pragma once
 
 #include <cstddef>
@@ -14,5 +14,11 @@ char32_t next_utf16(std::u16string_view text, size_t& i);
 // Each character as its code page 437 code; one without a code (or half of a
 // surrogate pair) as '?'.
 std::string cp437_from_utf16(std::u16string_view text);
+
+// UTF-16 as UTF-8. Half a surrogate pair becomes the three bytes it would
+// be, which no UTF-8 reader takes: a report shows them as bytes.
+std::string utf8_from_utf16(std::u16string_view text);
+// UTF-8 as UTF-16 by the machine's decoder; what is no UTF-8 as U+FFFD.
+std::u16string utf16_from_utf8(std::string_view text);
 
 }  // namespace vorline

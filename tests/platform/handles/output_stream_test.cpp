@@ -16,7 +16,7 @@ std::string written;  // what the buffer handed out when it was full
 int full_count = 0;
 }  // namespace
 
-void output_stream_full() {
+void stream_full() {
     written.append(output_stream.bytes, output_stream.count);
     output_stream.count = 0;
     ++full_count;

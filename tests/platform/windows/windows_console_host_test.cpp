@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "pc_key_text.h"
+#include "platform/handles/real_handles.h"
 #include "platform/host.h"
 #include "platform/machine/text_screen.h"
 #include "platform/windows/windows_backend.h"
+#include "platform/windows/windows_console.h"
+#include "platform/windows/windows_signals.h"
 
 namespace vorline {
 namespace {
@@ -46,7 +49,7 @@ class WindowsConsoleHost : public ::testing::Test {
         }
         FlushConsoleInputBuffer(input);
         console_open();
-        control_install();
+        signals_install();
         draw_start();
         stdin_start();
         console_enter_running();
@@ -136,7 +139,7 @@ TEST_F(WindowsConsoleHost, AFlushDropsTheWholeBurst) {
 }
 
 TEST_F(WindowsConsoleHost, ABreakEndsTheWaitForAKey) {
-    std::thread handler([] { control_handler(CTRL_BREAK_EVENT); });
+    std::thread handler([] { signals_handler(CTRL_BREAK_EVENT); });
     PcKey k = host_read_key();
     handler.join();
     EXPECT_EQ(hex(k), "00 00");

@@ -8,8 +8,10 @@
 #include <thread>
 
 #include "platform/handles/output_stream.h"
+#include "platform/handles/real_handles.h"
 #include "platform/host.h"
-#include "platform/windows/windows_backend.h"
+#include "platform/windows/windows_console.h"
+#include "platform/windows/windows_signals.h"
 
 namespace vorline {
 namespace {
@@ -34,7 +36,7 @@ HANDLE input_file(const std::wstring& path, const std::string& bytes, DWORD acce
 
 void start_host_parts() {
     console_open();
-    control_install();
+    signals_install();
     stdin_start();
 }
 
@@ -49,15 +51,15 @@ TEST(WindowsHostControl, BreakEventsAreBreaksAtTheNextReadOrKey) {
     HANDLE h = input_file(scratch_path(L"vorline-break"), "12\r");
     start_host_parts();
     EXPECT_EQ(host_stdin_read_byte().value, '1');
-    ASSERT_TRUE(control_note_event(CTRL_BREAK_EVENT));
+    ASSERT_TRUE(signals_note_event(CTRL_BREAK_EVENT));
     EXPECT_TRUE(host_key_waiting());  // the break waits like a key
     EXPECT_EQ(host_stdin_read_byte().kind, StdinByte::break_requested);
     EXPECT_EQ(host_stdin_read_byte().value, '2');  // taken once
     // Ctrl-C comes as an event only while the console processes it.
-    ASSERT_TRUE(control_note_event(CTRL_C_EVENT));
+    ASSERT_TRUE(signals_note_event(CTRL_C_EVENT));
     EXPECT_EQ(host_stdin_read_byte().kind, StdinByte::break_requested);
     EXPECT_EQ(host_stdin_read_byte().value, '\r');
-    EXPECT_FALSE(control_note_event(99));  // not the program's
+    EXPECT_FALSE(signals_note_event(99));  // not the program's
     CloseHandle(h);
 }
 
@@ -69,7 +71,7 @@ TEST(WindowsHostControl, BreakEndsABlockingReadOfAPipe) {
     start_host_parts();
     // The handler's thread comes while the read waits for bytes no one
     // writes, or just before it begins.
-    std::thread handler([] { control_handler(CTRL_BREAK_EVENT); });
+    std::thread handler([] { signals_handler(CTRL_BREAK_EVENT); });
     StdinByte read = host_stdin_read_byte();
     handler.join();
     EXPECT_EQ(read.kind, StdinByte::break_requested);
@@ -95,7 +97,7 @@ TEST(WindowsHostControl, CloseEventsEndWithTheStreamWrittenOut) {
                 input_file(scratch_path(L"vorline-close-in"), "1\r");
                 start_host_parts();
                 host_stream_write("kept", 4);
-                control_note_event(event);
+                signals_note_event(event);
                 host_stdin_read_byte();  // the first wait acts on it
                 host_stdin_read_byte();
                 std::exit(1);
@@ -132,9 +134,9 @@ bool output_survives_event_on_full_pipe(DWORD event) {
         arrived.append(bytes, n);
         // The handler itself ends the process a while after a close.
         if (event == CTRL_BREAK_EVENT) {
-            control_handler(event);
+            signals_handler(event);
         } else {
-            control_note_event(event);
+            signals_note_event(event);
         }
         while (ReadFile(read_end, bytes, sizeof bytes, &n, nullptr) && n > 0) {
             arrived.append(bytes, n);

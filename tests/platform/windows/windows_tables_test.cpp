@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/entry_keys.h"
+#include "host_error_cases.h"
 #include "pc_key_text.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/windows/windows_arguments.h"
@@ -376,21 +377,10 @@ TEST(WindowsCells, GlyphsAreTheirUnicodeCharacters) {
 }
 
 TEST(WindowsErrorKinds, CodesMapOntoTheHostErrors) {
-    struct Case {
-        uint32_t code;
-        HostError error;
-    };
-    const Case cases[] = {
-        {5, HostError::access_denied},   // ERROR_ACCESS_DENIED
-        {32, HostError::access_denied},  // ERROR_SHARING_VIOLATION
-        {21, HostError::no_device},      // ERROR_NOT_READY
-        {55, HostError::no_device},      // ERROR_DEV_NOT_EXIST
-        {121, HostError::timed_out},     // ERROR_SEM_TIMEOUT
-        {6, HostError::other},           // ERROR_INVALID_HANDLE
-        {23, HostError::other},          // ERROR_CRC
-        {1117, HostError::other},        // ERROR_IO_DEVICE
-    };
-    for (const Case& c : cases) EXPECT_EQ(host_error_for_windows_code(c.code), c.error) << c.code;
+    for (const HostErrorCase& c : host_error_cases) {
+        EXPECT_EQ(host_error_for_windows_code(c.windows), c.kind)
+            << c.failure << ", code " << c.windows;
+    }
 }
 
 TEST(WindowsText, EnvironmentTextsBecomeCodePageBytes) {

@@ -1,4 +1,4 @@
-#include "platform/testing/test_host.h"
+#include "platform/testing/testing_host.h"
 
 #include <deque>
 
@@ -22,6 +22,7 @@ struct TestHost {
     int bells = 0;
     bool break_checking = true;
     ConsoleLostHandler console_lost = nullptr;
+    TestTypedLine typed_line;
 };
 
 TestHost host;
@@ -36,7 +37,7 @@ void forget_source_keys() {
 
 }  // namespace
 
-void test_host_reset(const TestHostOptions& options) {
+void testing_host_reset(const TestHostOptions& options) {
     host = TestHost{};
     host.options = options;
     for (const std::string& entry : host.options.environment) {
@@ -47,47 +48,47 @@ void test_host_reset(const TestHostOptions& options) {
     set_screen_listener({.bell = [] { ++host.bells; }});
 }
 
-void test_host_push_key(PcKey key) {
+void testing_host_push_key(PcKey key) {
     host.keys.push_back(key);
 }
 
-void test_host_push_text(std::string_view text) {
+void testing_host_push_text(std::string_view text) {
     for (char c : text) host.keys.push_back({static_cast<uint8_t>(c), 0});
 }
 
-void test_host_set_key_source(TestKeySource source) {
+void testing_host_set_key_source(TestKeySource source) {
     host.source = source;
 }
 
-void test_host_set_idle_handler(TestIdleHandler handler) {
+void testing_host_set_idle_handler(TestIdleHandler handler) {
     host.idle = handler;
 }
 
-void test_host_push_key_after_pause(PcKey key) {
+void testing_host_push_key_after_pause(PcKey key) {
     host.keys_after_pause.push_back(key);
 }
 
-void test_host_set_stdin(std::string_view bytes, HostError failure) {
+void testing_host_set_stdin(std::string_view bytes, HostError failure) {
     host.stdin_bytes = bytes;
     host.stdin_position = 0;
     host.stdin_failure = failure;
 }
 
-void test_host_lose_console() {
+void testing_host_lose_console() {
     if (host.console_lost != nullptr) host.console_lost();
 }
 
-const std::string& test_host_stream() {
+const std::string& testing_host_stream() {
     return host.stream;
 }
-int test_host_bells() {
+int testing_host_bells() {
     return host.bells;
 }
-bool test_host_break_checking() {
+bool testing_host_break_checking() {
     return host.break_checking;
 }
 
-std::string test_host_row(int row) {
+std::string testing_host_row(int row) {
     std::string text;
     for (int column = 0; column < text_screen.columns; ++column) {
         text.push_back(static_cast<char>(text_screen.cells[row - 1][column].character));
@@ -143,6 +144,18 @@ PcKey host_read_key() {
         if (host.idle != nullptr && host.idle()) continue;
         if (host.source.time_out == nullptr || !host.source.time_out()) throw TestKeysExhausted{};
     }
+}
+
+void host_offer_typed_line(const TypedLine& line) {
+    host.typed_line = {line.open,
+                       line.open ? std::string(reinterpret_cast<const char*>(line.characters),
+                                               static_cast<size_t>(line.length))
+                                 : std::string(),
+                       line.open ? line.cursor : 0};
+}
+
+const TestTypedLine& testing_host_typed_line() {
+    return host.typed_line;
 }
 
 void host_flush_keys() {

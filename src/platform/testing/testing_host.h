@@ -26,10 +26,10 @@ struct TestProgramEnded {
 // Thrown by host_read_key when the scripted keys have run out.
 struct TestKeysExhausted {};
 
-void test_host_reset(const TestHostOptions& options = {});
-void test_host_push_key(PcKey key);
+void testing_host_reset(const TestHostOptions& options = {});
+void testing_host_push_key(PcKey key);
 // Each byte as a key with scan code 0 (0 itself is pushed as 0, 0: break).
-void test_host_push_text(std::string_view text);
+void testing_host_push_text(std::string_view text);
 // Keys from elsewhere, after the pushed ones (terminal bytes through the key
 // decoder): waiting tells whether one can be read now, read takes it,
 // time_out lets the escape wait run out and tells whether a key came of it,
@@ -40,24 +40,32 @@ struct TestKeySource {
     bool (*time_out)() = nullptr;
     void (*forget)() = nullptr;
 };
-void test_host_set_key_source(TestKeySource source);
+void testing_host_set_key_source(TestKeySource source);
 // Called when the keyboard would wait: it may push more keys or bytes and
 // returns whether it did. Without one, or when it did not, the escape wait
 // runs out and, with no key even then, host_read_key throws.
 using TestIdleHandler = bool (*)();
-void test_host_set_idle_handler(TestIdleHandler handler);
+void testing_host_set_idle_handler(TestIdleHandler handler);
 // A key typed after the next pause (the pause discards all others).
-void test_host_push_key_after_pause(PcKey key);
+void testing_host_push_key_after_pause(PcKey key);
 // Bytes of redirected standard input; a failed read after them unless
 // failure is none.
-void test_host_set_stdin(std::string_view bytes, HostError failure = HostError::none);
+void testing_host_set_stdin(std::string_view bytes, HostError failure = HostError::none);
 // The terminal goes away: calls the handler given to host_set_console_lost_handler.
-void test_host_lose_console();
+void testing_host_lose_console();
 
-const std::string& test_host_stream();
-int test_host_bells();
-bool test_host_break_checking();
+// The line the console offered last (host_offer_typed_line), copied.
+struct TestTypedLine {
+    bool open = false;
+    std::string text;
+    int cursor = 0;
+};
+const TestTypedLine& testing_host_typed_line();
+
+const std::string& testing_host_stream();
+int testing_host_bells();
+bool testing_host_break_checking();
 // Row of text_screen as characters, 1-based, trailing blanks kept.
-std::string test_host_row(int row);
+std::string testing_host_row(int row);
 
 }  // namespace vorline

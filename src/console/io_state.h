@@ -1,4 +1,5 @@
-// The console's single process-wide record.
+// The console's single process-wide record: where the cursor and the window
+// are, how output and entry are shown, what is redirected.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +8,7 @@
 
 namespace vorline {
 
-struct ConsoleState {
+struct IoState {
     uint8_t cursor_row = 1;     // 1-based
     uint8_t cursor_column = 1;  // line_width + 1: the line is full
     uint8_t screen_rows = 25;
@@ -38,9 +39,9 @@ struct ConsoleState {
     int found_columns = 80;
     CursorShape found_shape = CursorShape::normal;
 
-    friend bool operator==(const ConsoleState&, const ConsoleState&) = default;
+    friend bool operator==(const IoState&, const IoState&) = default;
 };
 
-extern ConsoleState console;
+extern IoState io;
 
 }  // namespace vorline

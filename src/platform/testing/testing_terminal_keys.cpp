@@ -1,10 +1,10 @@
-#include "platform/testing/test_terminal_keys.h"
+#include "platform/testing/testing_terminal_keys.h"
 
 #include <cstdint>
 #include <string>
 
 #include "platform/terminal/key_decoder.h"
-#include "platform/testing/test_host.h"
+#include "platform/testing/testing_host.h"
 
 namespace vorline {
 
@@ -45,16 +45,16 @@ bool time_out() {
 
 }  // namespace
 
-void test_terminal_keys_start() {
+void testing_terminal_keys_start() {
     forget();
-    test_host_set_key_source({waiting, read, time_out, forget});
+    testing_host_set_key_source({waiting, read, time_out, forget});
 }
 
-void test_terminal_keys_push(std::string_view bytes) {
+void testing_terminal_keys_push(std::string_view bytes) {
     terminal.bytes.append(bytes);
 }
 
-void test_terminal_keys_time_out() {
+void testing_terminal_keys_time_out() {
     time_out();
 }
 

@@ -6,10 +6,10 @@
 
 namespace vorline {
 
-// Makes the terminal bytes the test host's key source; after test_host_reset.
-void test_terminal_keys_start();
-void test_terminal_keys_push(std::string_view bytes);
+// Makes the terminal bytes the test host's key source; after testing_host_reset.
+void testing_terminal_keys_start();
+void testing_terminal_keys_push(std::string_view bytes);
 // The escape wait runs out on the bytes decoded so far.
-void test_terminal_keys_time_out();
+void testing_terminal_keys_time_out();
 
 }  // namespace vorline

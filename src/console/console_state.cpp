@@ -1,7 +1,0 @@
-#include "console/console_state.h"
-
-namespace vorline {
-
-ConsoleState console;
-
-}  // namespace vorline

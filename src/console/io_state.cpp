@@ -1,0 +1,7 @@
+#include "console/io_state.h"
+
+namespace vorline {
+
+IoState io;
+
+}  // namespace vorline

@@ -1,0 +1,15 @@
+// The Windows host's ways out, for its other parts.
+#pragma once
+
+#include <windows.h>
+
+namespace vorline {
+
+// The program is on its way out (or crashed): a failed write is only noted.
+bool exit_begun();
+
+// "vorline: write error: " and the system's text on standard error; nothing
+// for a reader that has gone.
+void exit_report_write_error(DWORD error);
+
+}  // namespace vorline
