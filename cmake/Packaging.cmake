@@ -30,7 +30,7 @@ configure_file(cmake/desktop/vorline.metainfo.xml.in ${metainfo} @ONLY)
 # Before anything is installed, the folders of the tree that are not there
 # yet: the uninstall target removes those it made, once empty.
 set(installed_folders ${PROJECT_BINARY_DIR}/install_folders.txt)
-set(tree_folders . ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DOCDIR}
+set(tree_folders ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DOCDIR}
                  ${CMAKE_INSTALL_DATADIR}/applications ${CMAKE_INSTALL_DATADIR}/metainfo)
 if(VORLINE_ICONS)
     foreach(size 16x16 24x24 32x32 48x48 64x64 128x128 256x256 scalable)
@@ -40,12 +40,11 @@ endif()
 install(CODE "
     set(made)
     foreach(folder ${tree_folders})
-        while(NOT folder STREQUAL \"\")
-            if(NOT IS_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${folder}\")
-                get_filename_component(path \"\${CMAKE_INSTALL_PREFIX}/\${folder}\" ABSOLUTE)
-                list(APPEND made \"\${path}\")
-            endif()
-            get_filename_component(folder \"\${folder}\" DIRECTORY)
+        get_filename_component(path \"\${folder}\" ABSOLUTE BASE_DIR \"\${CMAKE_INSTALL_PREFIX}\")
+        # Up to the first that is there; / always is.
+        while(NOT IS_DIRECTORY \"\$ENV{DESTDIR}\${path}\")
+            list(APPEND made \"\${path}\")
+            get_filename_component(path \"\${path}\" DIRECTORY)
         endwhile()
     endforeach()
     list(REMOVE_DUPLICATES made)
