@@ -27,13 +27,16 @@ configure_file(doc/vorline.1.in ${generated}/vorline.1 @ONLY)
 set(metainfo ${generated}/${VORLINE_APPSTREAM_ID}.metainfo.xml)
 configure_file(cmake/desktop/vorline.metainfo.xml.in ${metainfo} @ONLY)
 
+# The hicolor theme's folders make_hicolor.py draws into.
+set(icon_sizes 16x16 24x24 32x32 48x48 64x64 128x128 256x256 scalable)
+
 # Before anything is installed, the folders of the tree that are not there
 # yet: the uninstall target removes those it made, once empty.
 set(installed_folders ${PROJECT_BINARY_DIR}/install_folders.txt)
 set(tree_folders ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DOCDIR}
                  ${CMAKE_INSTALL_DATADIR}/applications ${CMAKE_INSTALL_DATADIR}/metainfo)
 if(VORLINE_ICONS)
-    foreach(size 16x16 24x24 32x32 48x48 64x64 128x128 256x256 scalable)
+    foreach(size IN LISTS icon_sizes)
         list(APPEND tree_folders ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/apps)
     endforeach()
 endif()
@@ -119,7 +122,7 @@ set(CPACK_RPM_COMPRESSION_TYPE xz)
 set(CPACK_RPM_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 list(APPEND CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/man1
      /usr/share/applications /usr/share/metainfo /usr/share/icons /usr/share/icons/hicolor)
-foreach(size 16x16 24x24 32x32 48x48 64x64 128x128 256x256 scalable)
+foreach(size IN LISTS icon_sizes)
     list(APPEND CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/icons/hicolor/${size}
          /usr/share/icons/hicolor/${size}/apps)
 endforeach()

@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Draws the menus' icons (screen_icon.py) into the hicolor theme's folders.
+"""Draws the menus' icons (screen_icon.py) into the hicolor theme's folders
+(cmake/Packaging.cmake lists the same sizes).
 
 Usage: make_hicolor.py FONT.ttf OUT_DIR
 
