@@ -1,7 +1,16 @@
 # Run by CPack on the staged tree before each package is made. The Debian
 # and RPM packages get the manual page compressed, as both policies ask; the
-# Debian package also the copyright file and the changelog. The tarball keeps
-# the tree that cmake --install gives.
+# Debian package also the copyright file and the changelog. The tarball
+# keeps the tree that cmake --install gives, with the README and the LICENSE
+# at its top too, where whoever unpacks it looks first.
+if(CPACK_GENERATOR STREQUAL "TGZ")
+    foreach(name README.md LICENSE)
+        file(COPY_FILE ${CPACK_VORLINE_SOURCE_DIR}/${name} ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/${name})
+        file(CHMOD ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/${name}
+             PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+    endforeach()
+    return()
+endif()
 if(NOT CPACK_GENERATOR MATCHES "^(DEB|RPM)$")
     return()
 endif()
@@ -27,7 +36,7 @@ if(CPACK_GENERATOR STREQUAL "RPM")
 endif()
 
 # Modes set, not taken from the checkout or the umask.
-file(COPY_FILE ${CPACK_VORLINE_SOURCE_DIR}/cmake/debian/changelog ${doc}/changelog)
+file(COPY_FILE ${CPACK_VORLINE_BINARY_DIR}/debian-changelog ${doc}/changelog)
 file(CHMOD ${doc}/changelog PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 compress_beside(${doc}/changelog)
 

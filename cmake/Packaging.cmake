@@ -20,19 +20,77 @@ if(VORLINE_HOST STREQUAL "windows")
     return()
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/Changelog.cmake)
+# The manual and the software centres' data with the project's facts.
+set(generated ${PROJECT_BINARY_DIR}/generated)
+configure_file(doc/vorline.1.in ${generated}/vorline.1 @ONLY)
+set(metainfo ${generated}/${VORLINE_APPSTREAM_ID}.metainfo.xml)
+configure_file(cmake/desktop/vorline.metainfo.xml.in ${metainfo} @ONLY)
+
+# The hicolor theme's folders make_hicolor.py draws into.
+set(icon_sizes 16x16 24x24 32x32 48x48 64x64 128x128 256x256 scalable)
+
+# Before anything is installed, the folders of the tree that are not there
+# yet: the uninstall target removes those it made, once empty.
+set(installed_folders ${PROJECT_BINARY_DIR}/install_folders.txt)
+set(tree_folders ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DOCDIR}
+                 ${CMAKE_INSTALL_DATADIR}/applications ${CMAKE_INSTALL_DATADIR}/metainfo)
+if(VORLINE_ICONS)
+    foreach(size IN LISTS icon_sizes)
+        list(APPEND tree_folders ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/apps)
+    endforeach()
+endif()
+install(CODE "
+    set(made)
+    foreach(folder ${tree_folders})
+        get_filename_component(path \"\${folder}\" ABSOLUTE BASE_DIR \"\${CMAKE_INSTALL_PREFIX}\")
+        # Up to the first that is there; / always is.
+        while(NOT IS_DIRECTORY \"\$ENV{DESTDIR}\${path}\")
+            list(APPEND made \"\${path}\")
+            get_filename_component(path \"\${path}\" DIRECTORY)
+        endwhile()
+    endforeach()
+    list(REMOVE_DUPLICATES made)
+    foreach(folder IN LISTS made)
+        file(APPEND \"${installed_folders}\" \"\${folder}\\n\")
+    endforeach()
+")
 install(TARGETS vorline RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES doc/vorline.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${generated}/vorline.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES README.md LICENSE CHANGELOG.md SECURITY.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # What menus and software centres list: a terminal program.
 install(FILES cmake/desktop/vorline.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES cmake/desktop/invalid.vorline.vorline.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The menus' icon, drawn in the screen font as the page's and vorline.exe's
+# are (Debian's python3-pil and python3-fonttools).
+if(VORLINE_ICONS)
+    find_program(VORLINE_ICON_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+    set(VORLINE_SCREEN_FONT /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
+        CACHE FILEPATH "Monospace font with every glyph of the PC character set")
+    set(hicolor ${generated}/hicolor)
+    add_custom_command(OUTPUT ${hicolor}/scalable/apps/vorline.svg
+        COMMAND ${VORLINE_ICON_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/icons/make_hicolor.py
+                ${VORLINE_SCREEN_FONT} ${hicolor}
+        DEPENDS ${CMAKE_CURRENT_LIST_DIR}/icons/make_hicolor.py
+                ${CMAKE_CURRENT_LIST_DIR}/icons/screen_icon.py ${VORLINE_SCREEN_FONT}
+        COMMENT "Drawing the menus' icons")
+    add_custom_target(vorline_icons ALL DEPENDS ${hicolor}/scalable/apps/vorline.svg)
+    install(DIRECTORY ${hicolor} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+endif()
+
+# cmake --build BUILD --target uninstall: what the install wrote, and the
+# folders it made once they are empty; folders that were there stay.
+add_custom_target(uninstall
+    COMMAND ${CMAKE_COMMAND} -DMANIFEST=${PROJECT_BINARY_DIR}/install_manifest.txt
+            -DFOLDERS=${installed_folders} -P ${CMAKE_CURRENT_LIST_DIR}/Uninstall.cmake
+    COMMENT "Removing what cmake --install wrote")
 
 set(CPACK_PACKAGE_NAME vorline)
 set(CPACK_PACKAGE_VENDOR "the vorline authors")
-set(CPACK_PACKAGE_CONTACT "the vorline authors <authors@vorline.invalid>")
+set(CPACK_PACKAGE_CONTACT "${VORLINE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_HOMEPAGE_URL "${PROJECT_HOMEPAGE_URL}")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${VORLINE_HOMEPAGE}")
+set(CPACK_VORLINE_BINARY_DIR ${PROJECT_BINARY_DIR})
 # Lines as they stand in the package's control file.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "vorline asks for two whole numbers on an emulated 80x25 PC text\n"
@@ -63,9 +121,15 @@ set(CPACK_RPM_PACKAGE_AUTOPROV OFF)
 set(CPACK_RPM_COMPRESSION_TYPE xz)
 set(CPACK_RPM_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 list(APPEND CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/man1
-     /usr/share/applications /usr/share/metainfo)
+     /usr/share/applications /usr/share/metainfo /usr/share/icons /usr/share/icons/hicolor)
+foreach(size IN LISTS icon_sizes)
+    list(APPEND CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/icons/hicolor/${size}
+         /usr/share/icons/hicolor/${size}/apps)
+endforeach()
 # Marked so that rpm -qd and --excludedocs and the licence queries know them.
 set(CPACK_RPM_USER_FILELIST "%doc /usr/share/doc/vorline/README.md"
+                            "%doc /usr/share/doc/vorline/CHANGELOG.md"
+                            "%doc /usr/share/doc/vorline/SECURITY.md"
                             "%license /usr/share/doc/vorline/LICENSE"
                             "%doc /usr/share/man/man1/vorline.1.gz")
 # The build-id links belong to debuginfo packages, which this one has none of.

@@ -19,7 +19,7 @@ constexpr int exit_write_error = 1;
 constexpr int exit_usage = 2;
 
 constexpr std::string_view usage_text =
-    "Usage: vorline [--help | --version]\n"
+    "Usage: vorline [-h | --help | --version]\n"
     "  or:  vorline --lines\n"
     "\n"
     "A small calculator on an emulated PC text screen. It asks for two whole\n"
@@ -40,11 +40,11 @@ constexpr std::string_view usage_text =
     "Environment: NO87, when set, has its text shown at start. VORLINE_LINES,\n"
     "when set and not empty, does what --lines does.\n"
     "\n"
-    "  --lines    show the dialogue as plain lines of text rather than a\n"
-    "             screen: for a screen reader, which then reads each line\n"
-    "             once as it comes\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the version and licence and exit\n"
+    "  --lines     show the dialogue as plain lines of text rather than a\n"
+    "              screen: for a screen reader, which then reads each line\n"
+    "              once as it comes\n"
+    "  -h, --help  show this text and exit\n"
+    "  --version   show the version and licence and exit\n"
     "\n"
     "Exit status: 0, also after an error report or a break; 1 when output\n"
     "cannot be written (this text, or the dialogue's: a write error, or a\n"
@@ -159,7 +159,7 @@ std::optional<int> answer_command_line(int argc, const char* const* argv) {
         return std::nullopt;
     }
     std::string_view argument = arguments[first];
-    if (argument == "--help") {
+    if (argument == "--help" || argument == "-h" || host_is_help_alias(argument)) {
         return write_answer(std::string(usage_text) + "\n" + std::string(host_help_ending()));
     }
     if (argument == "--version") return write_answer(version_text);

@@ -28,6 +28,9 @@ std::vector<std::string> host_arguments(int argc, const char* const* argv);
 // The end of the help text: what ends the program from outside on this
 // host, and where its manual is.
 std::string_view host_help_ending();
+// Whether an argument is the system's own way to ask for help beside -h and
+// --help: /? on Windows.
+bool host_is_help_alias(std::string_view argument);
 // --lines, before host_start: the screen is shown as plain lines of text,
 // for a screen reader, whatever the terminal can do.
 void host_choose_lines();

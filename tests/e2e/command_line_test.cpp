@@ -15,7 +15,7 @@
 namespace vorline::e2e {
 namespace {
 
-const std::string usage_start = "Usage: vorline [--help | --version]\n";
+const std::string usage_start = "Usage: vorline [-h | --help | --version]\n";
 const std::string version_text =
     "vorline " VORLINE_VERSION
     "\n"
@@ -56,7 +56,11 @@ const std::vector<CommandLineCase>& command_line_cases() {
         {"lines_then_unknown", {"--lines", "--lines", "25"}, "", unrecognized("25"), 2},
         {"lines_with_value", {"--lines=1"}, "", unrecognized("--lines=1"), 2},
         {"unknown_long", {"--bogus"}, "", unrecognized("--bogus"), 2},
-        {"short_h", {"-h"}, "", unrecognized("-h"), 2},
+        {"short_h", {"-h"}, usage_start, "", 0, true},
+        {"short_h_then_unknown", {"-h", "--bogus"}, usage_start, "", 0, true},
+        {"short_bundle", {"-hv"}, "", unrecognized("-hv"), 2},
+        // Windows' way to ask is an operand here.
+        {"windows_help", {"/?"}, "", unrecognized("/?"), 2},
         {"option_with_value", {"--help=all"}, "", unrecognized("--help=all"), 2},
         {"upper_case", {"--HELP"}, "", unrecognized("--HELP"), 2},
         {"operand", {"25"}, "", unrecognized("25"), 2},

@@ -231,7 +231,7 @@ bool ended_cleanly(const Result& r) {
 }
 
 std::string expected_file(const std::string& name) {
-    auto path = std::filesystem::path(__FILE__).parent_path() / "expected" / name;
+    auto path = std::filesystem::path(VORLINE_E2E_DATA) / "expected" / name;
     return read_whole_file(path.string());
 }
 
@@ -269,7 +269,7 @@ std::vector<std::string> split_tabs(const std::string& line) {
 }
 
 std::vector<DialogueCase> dialogue_cases() {
-    auto streams = std::filesystem::path(__FILE__).parent_path() / "streams";
+    auto streams = std::filesystem::path(VORLINE_E2E_DATA) / "streams";
     std::vector<DialogueCase> cases;
     std::istringstream manifest(read_whole_file((streams / "cases").string()));
     for (std::string line; std::getline(manifest, line);) {

@@ -17,6 +17,10 @@ std::string_view host_help_ending() {
     return "Reloading the page starts the program again.\n";
 }
 
+bool host_is_help_alias(std::string_view) {
+    return false;
+}
+
 bool host_write_text(int handle, std::string_view text) {
     FILE* stream = handle == 2 ? stderr : stdout;
     bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();

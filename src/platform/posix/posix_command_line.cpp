@@ -31,6 +31,10 @@ std::string_view host_help_ending() {
            "The manual: man vorline\n";
 }
 
+bool host_is_help_alias(std::string_view) {
+    return false;
+}
+
 bool host_write_text(int handle, std::string_view text) {
     FILE* stream = handle == 2 ? stderr : stdout;
     errno = 0;

@@ -1,14 +1,15 @@
 #!/usr/bin/python3
-"""Draws vorline.exe's icon: the installed page's icon (web/make_icons.py),
-a prompt and the cursor in the screen font, at the sizes Explorer shows.
+"""Draws vorline.exe's icon (cmake/icons/screen_icon.py, the one drawing of
+vorline's icon) at the sizes Explorer shows.
 
 Usage: make_icon.py FONT.ttf OUT.ico
 """
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "web"))
-from make_icons import draw  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "cmake",
+                                "icons"))
+from screen_icon import draw  # noqa: E402
 
 SIZES = (16, 24, 32, 48, 256)
 

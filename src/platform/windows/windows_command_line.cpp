@@ -36,7 +36,14 @@ std::string_view host_help_ending() {
     return "Ctrl-Break ends the program with *Break*, as Ctrl-C does; closing the\n"
            "window, logging off and shutting down end it with the console put back.\n"
            "\n"
+           "/? shows this text too.\n"
+           "\n"
            "The manual: README.txt beside vorline.exe\n";
+}
+
+// As Windows' own commands are asked.
+bool host_is_help_alias(std::string_view argument) {
+    return argument == "/?";
 }
 
 bool host_write_text(int handle, std::string_view text) {
