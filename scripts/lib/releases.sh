@@ -37,5 +37,6 @@ build-release/packages/vorline-$1-1.$(uname -m).rpm
 build-release/packages/vorline-$1-Linux-$(uname -m).tar.gz
 build-release/packages/vorline-$1-Linux-aarch64.tar.gz
 build-windows/packages/vorline-$1-win64.zip
+build-web/vorline.html
 LIST
 }
