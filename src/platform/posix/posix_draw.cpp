@@ -12,7 +12,7 @@
 #include "platform/posix/posix_backend.h"
 #include "platform/terminal/line_renderer.h"
 #include "platform/terminal/terminal_renderer.h"
-#include "platform/terminal/terminal_replies.h"
+#include "platform/terminal/terminal_answers.h"
 #include "platform/terminal/terminal_settings.h"
 
 namespace vorline {
@@ -55,12 +55,13 @@ void send(const std::string& bytes) {
 // and the rest of the update once the terminal has shown the erase, which its
 // answer to a question sent behind it tells. The rest stays in the update.
 void send_erase_apart(size_t erased) {
-    if (!drawing.answers_here || !keyboard_terminal_answers()) return;
+    if (!drawing.answers_here || !questions_may_ask()) return;
     std::string erase = drawing.update.substr(0, erased);
     erase += attributes_question;
     send(erase);
     if (drawing.failed) return;
-    keyboard_wait_for_answer();
+    questions_attributes_sent();
+    questions_wait_for_answer();
     drawing.update.erase(0, erased);
 }
 
@@ -193,7 +194,7 @@ void draw_ask_cursor_style() {
         term_is_multiplexer(std::getenv("TERM"))) {
         return;
     }
-    renderer_found_cursor_style(drawing.renderer, keyboard_ask_cursor_style(t.screen_fd));
+    renderer_found_cursor_style(drawing.renderer, questions_ask_cursor_style(t.screen_fd));
 }
 
 bool draw_failed() {
