@@ -138,7 +138,7 @@ void draw_start() {
         geometry_for_window(posix_console.screen_fd >= 0, sized, rows, columns);
     screen_reset(geometry.rows, geometry.columns);
     renderer_start(drawing.renderer, profile, rows, columns);
-    line_renderer_start(drawing.lines, profile.utf8);
+    line_renderer_start(drawing.lines, profile.utf8, LastColumnCursor::uncertain);
     // Lines once written stay: what a clear or a scroll takes away is
     // written before it goes.
     ScreenListener listener{.scrolled = note_scroll, .bell = [] { present(true); }};
@@ -158,8 +158,10 @@ void draw_give_back() {
     if (!can_draw() || drawing.given_back) return;
     drawing.update.clear();
     if (posix_console.line_mode) {
-        // The last lines; the terminal's modes were never changed.
+        // The last lines, those below the cursor too (the rest of a
+        // wrapped entry); the terminal's modes were never changed.
         line_render_update(drawing.lines, text_screen, true, drawing.update);
+        line_render_update(drawing.lines, text_screen, false, drawing.update);
         if (drawing.fresh_line) line_render_end_line(drawing.lines, drawing.update);
         send(drawing.update);
         drawing.given_back = true;
