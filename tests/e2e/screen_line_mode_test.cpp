@@ -224,7 +224,8 @@ void edit_a_wrapped_entry(const std::function<void(std::string_view)>& type,
                           const std::function<std::string()>& dump) {
     WrappedEntry entry;
     const std::vector<EntryStep> steps = {
-        {"50 ones, a blank, 49 twos", [&] { type(std::string(50, '1') + " " + std::string(49, '2')); },
+        {"50 ones, a blank, 49 twos",
+         [&] { type(std::string(50, '1') + " " + std::string(49, '2')); },
          [](WrappedEntry& e) {
              e.text = std::string(50, '1') + " " + std::string(49, '2');
              e.cursor = e.text.size();
@@ -232,13 +233,21 @@ void edit_a_wrapped_entry(const std::function<void(std::string_view)>& type,
         {"Home", [&] { press(Key::home); }, [](WrappedEntry& e) { e.cursor = 0; }},
         {"9", [&] { type("9"); }, [](WrappedEntry& e) { e.text[e.cursor++] = '9'; }},
         {"End", [&] { press(Key::end); }, [](WrappedEntry& e) { e.cursor = e.text.size(); }},
-        {"Left to the second row's start", [&] { for (int i = 0; i < 36; ++i) press(Key::left); },
+        {"Left to the second row's start",
+         [&] {
+             for (int i = 0; i < 36; ++i) press(Key::left);
+         },
          [](WrappedEntry& e) { e.cursor -= 36; }},
         {"Left into the first row", [&] { press(Key::left); }, [](WrappedEntry& e) { --e.cursor; }},
-        {"Right into the second row", [&] { press(Key::right); }, [](WrappedEntry& e) { ++e.cursor; }},
+        {"Right into the second row", [&] { press(Key::right); },
+         [](WrappedEntry& e) { ++e.cursor; }},
         {"Ctrl-Left to the twos' start, on the first row", [&] { press(Key::ctrl_left); },
          [](WrappedEntry& e) { e.cursor = 51; }},
-        {"an insert there", [&] { press(Key::insert); type("7"); },
+        {"an insert there",
+         [&] {
+             press(Key::insert);
+             type("7");
+         },
          [](WrappedEntry& e) { e.text.insert(e.cursor++, 1, '7'); }},
         {"Backspace", [&] { press(Key::backspace); },
          [](WrappedEntry& e) { e.text.erase(--e.cursor, 1); }},
@@ -248,9 +257,8 @@ void edit_a_wrapped_entry(const std::function<void(std::string_view)>& type,
         SCOPED_TRACE(step.what);
         step.press();
         step.change(entry);
-        bool shown = wait_until([&] {
-            return cursor_line() == entry.row_text() && cursor_column() == entry.column();
-        });
+        bool shown = wait_until(
+            [&] { return cursor_line() == entry.row_text() && cursor_column() == entry.column(); });
         ASSERT_TRUE(shown) << "want row [" << entry.row_text() << "], column " << entry.column()
                            << "\n"
                            << dump();
@@ -269,7 +277,8 @@ TEST(ScreenLineMode, AWrappedEntryIsRightAfterEveryEditAndMove) {
         },
         [&] { return pty_dump(t) + escape_bytes(t.output); });
     if (::testing::Test::HasFatalFailure()) return;
-    std::string first = (wis + "9" + std::string(49, '1') + " " + std::string(49, '2')).substr(0, 80);
+    std::string first =
+        (wis + "9" + std::string(49, '1') + " " + std::string(49, '2')).substr(0, 80);
     pty_type(t, "\r");
     PTY_ASSERT(t, pty_wait_text(t, "Redo from start"));
     std::vector<std::string> lines = all_lines(t);
@@ -347,14 +356,22 @@ TEST(ScreenLineMode, AWrappedEntryIsRightUnderTmux) {
         << dump();
     auto key_name = [](Key key) {
         switch (key) {
-            case Key::home: return "Home";
-            case Key::end: return "End";
-            case Key::left: return "Left";
-            case Key::right: return "Right";
-            case Key::ctrl_left: return "C-Left";
-            case Key::insert: return "IC";
-            case Key::backspace: return "BSpace";
-            default: return "";
+            case Key::home:
+                return "Home";
+            case Key::end:
+                return "End";
+            case Key::left:
+                return "Left";
+            case Key::right:
+                return "Right";
+            case Key::ctrl_left:
+                return "C-Left";
+            case Key::insert:
+                return "IC";
+            case Key::backspace:
+                return "BSpace";
+            default:
+                return "";
         }
     };
     edit_a_wrapped_entry(
@@ -363,7 +380,8 @@ TEST(ScreenLineMode, AWrappedEntryIsRightUnderTmux) {
         [&] {
             std::vector<std::string> rows = pane_rows();
             int row = cursor().row;
-            std::string line = row >= 1 && row <= static_cast<int>(rows.size()) ? rows[row - 1] : "";
+            std::string line =
+                row >= 1 && row <= static_cast<int>(rows.size()) ? rows[row - 1] : "";
             line.erase(line.find_last_not_of(' ') + 1);
             return line;
         },

@@ -103,7 +103,8 @@ std::vector<Case> answer_cases() {
         {"8-bit, across the wait's end", split("\x9b?62;22c", 1, 140, 200), ""},
         {"longer than any buffer", {{5, long_answer()}}, ""},
         {"longer than any buffer, across the wait's end", split(long_answer(), 70, 140, 200), ""},
-        {"keys before and after", {{20, "1"}, {140, "\x1b"}, {200, answer.substr(1)}, {260, "2"}},
+        {"keys before and after",
+         {{20, "1"}, {140, "\x1b"}, {200, answer.substr(1)}, {260, "2"}},
          "12"},
         {"keys typed fast behind it", {{140, "\x1b[?6"}, {200, "2;22c3"}, {201, "4"}}, "34"},
     };
@@ -138,8 +139,8 @@ void expect_entry_after(const Case& c, size_t question_index, const std::string&
     PTY_ASSERT(t, pty_wait_until(t, [&](PtyTerminal& x) {
                    return pty_row(x, entry_row) == row &&
                           pty_cursor(x) ==
-                              CursorPos{entry_row, static_cast<int>(first_prompt.size() +
-                                                                    c.entry.size()) + 1};
+                              CursorPos{entry_row,
+                                        static_cast<int>(first_prompt.size() + c.entry.size()) + 1};
                }));
     // Whatever of the answer is left would show by now.
     pty_pump_for(t, 300);
@@ -208,9 +209,8 @@ void signal_in_the_wait(Way way) {
     PTY_ASSERT(t, play(t, 0, {{100, answer}}));
     switch (way) {
         case Way::terminated:
-            PTY_ASSERT(t, pty_wait_until(t, [&](PtyTerminal&) {
-                           return support::only_child_of(t.pid) <= 0;
-                       }));
+            PTY_ASSERT(t, pty_wait_until(
+                              t, [&](PtyTerminal&) { return support::only_child_of(t.pid) <= 0; }));
             break;
         case Way::stopped:
             PTY_ASSERT(t, pty_wait_text(t, "Stopped"));
@@ -236,9 +236,8 @@ void signal_in_the_wait(Way way) {
         pty_type(t, "25\r0\r");
         PTY_ASSERT(t, pty_wait_text(t, answer_prompt));
         pty_type(t, "q\r");
-        PTY_ASSERT(t, pty_wait_until(t, [&](PtyTerminal&) {
-                       return support::only_child_of(t.pid) <= 0;
-                   }));
+        PTY_ASSERT(
+            t, pty_wait_until(t, [&](PtyTerminal&) { return support::only_child_of(t.pid) <= 0; }));
     }
     pty_type(t, "echo done\r");
     PTY_ASSERT(t, pty_wait_until(t, [&](PtyTerminal& x) {

@@ -11,8 +11,8 @@
 #include "platform/machine/text_screen.h"
 #include "platform/posix/posix_backend.h"
 #include "platform/terminal/line_renderer.h"
-#include "platform/terminal/terminal_renderer.h"
 #include "platform/terminal/terminal_answers.h"
+#include "platform/terminal/terminal_renderer.h"
 #include "platform/terminal/terminal_settings.h"
 
 namespace vorline {

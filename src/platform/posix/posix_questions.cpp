@@ -44,8 +44,8 @@ struct Run {
 
 struct Input {
     TerminalAnswers answers;
-    timespec answers_until{};  // what is owed, or under way, is given up then
-    timespec held_since{};     // when the last byte held came
+    timespec answers_until{};      // what is owed, or under way, is given up then
+    timespec held_since{};         // when the last byte held came
     bool terminal_answers = true;  // it answered every question so far
     uint8_t typed[1024];           // typing not yet taken by the keyboard: [start, end)
     size_t start = 0;
@@ -77,9 +77,9 @@ void append(const uint8_t* bytes, size_t count, timespec arrival) {
     }
     std::memcpy(in.typed + in.end, bytes, count);
     in.end += count;
-    bool joins = in.run_count > 0 &&
-                 (in.run_count == std::size(in.runs) ||
-                  ns_between(in.runs[in.run_count - 1].arrival, arrival) < same_run_ns);
+    bool joins =
+        in.run_count > 0 && (in.run_count == std::size(in.runs) ||
+                             ns_between(in.runs[in.run_count - 1].arrival, arrival) < same_run_ns);
     if (joins) {
         in.runs[in.run_count - 1].end = in.end;
     } else {

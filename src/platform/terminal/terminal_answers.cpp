@@ -147,7 +147,8 @@ struct Take {
             case status_text:
                 if (byte >= 0x20 && byte <= 0x7E) {
                     // A longer text is no style: it keeps its place, unparsed.
-                    if (a.status_count < sizeof a.status) a.status[a.status_count] = static_cast<char>(byte);
+                    if (a.status_count < sizeof a.status)
+                        a.status[a.status_count] = static_cast<char>(byte);
                     if (a.status_count < 0xFF) ++a.status_count;
                     return;
                 }

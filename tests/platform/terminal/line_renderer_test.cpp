@@ -318,7 +318,8 @@ struct ReadBack {
 
 std::string screen_row(int row) {
     std::string text;
-    for (int c = 0; c < 80; ++c) text.push_back(static_cast<char>(text_screen.cells[row][c].character));
+    for (int c = 0; c < 80; ++c)
+        text.push_back(static_cast<char>(text_screen.cells[row][c].character));
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
 }
@@ -423,7 +424,8 @@ TEST_F(LineRendererTest, RandomEditsOfAWrappedEntryKeepTheLineTheCursorsRow) {
                 case 0:
                 case 1:
                 case 2:
-                    if (entry.text.size() < 200) entry.text.insert(entry.cursor++, 1, "ab 12"[random() % 5]);
+                    if (entry.text.size() < 200)
+                        entry.text.insert(entry.cursor++, 1, "ab 12"[random() % 5]);
                     break;
                 case 3:
                     if (entry.cursor < entry.text.size()) entry.text[entry.cursor++] = 'o';

@@ -56,44 +56,46 @@ TEST(TerminalAnswers, AnswersAreTakenOutByTheirShapeAndTypingStaysInOrder) {
     struct Case {
         const char* what;
         std::string bytes;
-        Taken owed;      // with the answers owed
+        Taken owed;  // with the answers owed
         // Nothing owed, all in one read: what is an answer for certain goes.
         // (Cut into reads, a start that may be typing goes on to the key
         // decoder at the end of its read: no wait but the decoder's.)
         Taken not_owed;
     } cases[] = {
-        {"style and attributes",
-         ESC "P1$r6 q" ESC "\\" ESC "[?62;22c",
-         expect("", 6, 1),
+        {"style and attributes", ESC "P1$r6 q" ESC "\\" ESC "[?62;22c", expect("", 6, 1),
          expect("", 6, 1)},
-        {"a valid style with 0", ESC "P0$r2 q" ESC "\\" ESC "[?1;2c", expect("", 2, 1), expect("", 2, 1)},
+        {"a valid style with 0", ESC "P0$r2 q" ESC "\\" ESC "[?1;2c", expect("", 2, 1),
+         expect("", 2, 1)},
         {"style refused", ESC "P0$r" ESC "\\" ESC "[?1;2c", expect("", -1, 1), expect("", -1, 1)},
         {"attributes only", ESC "[?64;1;2;6;9;15;18;21;22c", expect("", -1, 1), expect("", -1, 1)},
-        {"8-bit", "\x90" "1$r4 q\x9c\x9b?62;22c", expect("", 4, 1), expect("", 4, 1)},
+        {"8-bit",
+         "\x90"
+         "1$r4 q\x9c\x9b?62;22c",
+         expect("", 4, 1), expect("", 4, 1)},
         {"longer than any buffer", long_report(300), expect("", -1, 1), expect("", -1, 1)},
         {"keys around them",
          "1" ESC "P1$r4 q" ESC "\\"
          "2" ESC "[A" ESC "[?6c"
          "3",
          expect("1"
-          "2" ESC "[A"
-          "3",
-          4, 1),
+                "2" ESC "[A"
+                "3",
+                4, 1),
          expect("1"
-          "2" ESC "[A"
-          "3",
-          4, 1)},
+                "2" ESC "[A"
+                "3",
+                4, 1)},
         {"another report goes, no answer", ESC "[?1;2$y", expect("", -1, 0), expect("", -1, 0)},
-        {"a report of another setting: no style", ESC "P1$rm" ESC "\\", expect("", -1, 0), expect("", -1, 0)},
-        {"letters whose UTF-8 holds 9Bh and 90h", "\xc3\x9b\xc4\x9b\xc4\x90", expect("\xc3\x9b\xc4\x9b\xc4\x90"),
-         expect("\xc3\x9b\xc4\x9b\xc4\x90")},
+        {"a report of another setting: no style", ESC "P1$rm" ESC "\\", expect("", -1, 0),
+         expect("", -1, 0)},
+        {"letters whose UTF-8 holds 9Bh and 90h", "\xc3\x9b\xc4\x9b\xc4\x90",
+         expect("\xc3\x9b\xc4\x9b\xc4\x90"), expect("\xc3\x9b\xc4\x9b\xc4\x90")},
         {"Esc and keys", ESC "[D" ESC "x" ESC ESC "[2~", expect(ESC "[D" ESC "x" ESC ESC "[2~"),
          expect(ESC "[D" ESC "x" ESC ESC "[2~")},
         {"Alt-P and a digit", ESC "P1x", expect(ESC "P1x"), expect(ESC "P1x")},
-        {"an answer broken off: the byte that broke it is typing", ESC "[?6;2\r", expect("\r"), expect("\r")},
-        {"a status string broken off by a new start",
-         ESC "P1$r2 q" ESC "x",
-         expect(ESC "x"),
+        {"an answer broken off: the byte that broke it is typing", ESC "[?6;2\r", expect("\r"),
+         expect("\r")},
+        {"a status string broken off by a new start", ESC "P1$r2 q" ESC "x", expect(ESC "x"),
          expect(ESC "x")},
         // Held while owed, for its rest; else for the key decoder.
         {"an Esc at the end", "7" ESC, expect("7", -1, 0, ESC), expect("7" ESC)},
