@@ -335,8 +335,9 @@ ReadAhead read_ahead;
 StdinByte next_input(bool& pc_byte) {
     ReadAhead& r = read_ahead;
     pc_byte = false;
-    if (r.count == 0) [[likely]]
+    if (r.count == 0) [[likely]] {
         return host_stdin_read_byte();
+    }
     StdinByte read = r.reads[0];
     pc_byte = r.pc_byte[0];
     --r.count;
