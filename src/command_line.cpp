@@ -34,8 +34,8 @@ constexpr std::string_view usage_text =
     "program with *Break*.\n"
     "\n"
     "Redirected standard input is read as typed keys (CR or LF ends an\n"
-    "entry); redirected standard output gets the dialogue as plain bytes with\n"
-    "CR LF line ends.\n"
+    "entry); redirected standard output gets the dialogue as the PC's bytes\n"
+    "(code page 437) with CR LF line ends.\n"
     "\n"
     "Environment: NO87, when set, has its text shown at start. VORLINE_LINES,\n"
     "when set and not empty, does what --lines does.\n"
@@ -57,17 +57,21 @@ constexpr std::string_view version_text =
     "MIT License: free to use, copy, change and pass on, with no warranty.\n";
 
 // The format characters and the line and paragraph separators (Unicode
-// 15.0's categories Cf, Zl and Zp): unseen, they reorder, break or hide the
-// text around them.
+// 15.0's categories Cf, Zl and Zp), and the other default-ignorable code
+// points (its Default_Ignorable_Code_Point: the Hangul fillers, the
+// variation selectors, the combining grapheme joiner, the Khmer inherent
+// vowels, the tags and the unassigned ones kept for such uses): unseen, they
+// reorder, break or hide the text around them, or show nothing at all.
 constexpr struct {
     char32_t first, last;
 } hidden_characters[] = {
-    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
-    {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},
-    {0x200B, 0x200F},   {0x2028, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},
-    {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
-    {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
-    {0xE0020, 0xE007F},
+    {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x0600, 0x0605},   {0x061C, 0x061C},
+    {0x06DD, 0x06DD},   {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},
+    {0x115F, 0x1160},   {0x17B4, 0x17B5},   {0x180B, 0x180F},   {0x200B, 0x200F},
+    {0x2028, 0x202E},   {0x2060, 0x206F},   {0x3164, 0x3164},   {0xFE00, 0xFE0F},
+    {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFFB},   {0x110BD, 0x110BD},
+    {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A},
+    {0xE0000, 0xE0FFF},
 };
 
 bool hidden(char32_t code) {

@@ -12,7 +12,9 @@
 #include "console/screen_output.h"
 #include "errors/run_time_errors.h"
 #include "platform/host.h"
+#include "platform/machine/key_characters.h"
 #include "platform/machine/text_screen.h"
+#include "platform/machine/utf8.h"
 
 namespace vorline {
 
@@ -316,18 +318,107 @@ EntryKey key_from_byte(uint8_t value) {
     return key_from_byte(read.value);
 }
 
+// Redirected input is text from outside, read as typed text and NO87 are:
+// a UTF-8 character counts as its code page 437 code would, and is refused
+// (with the bell) where the PC has none or where that code would edit the
+// line; a byte that is no UTF-8 is the PC's own. To tell, the bytes of a
+// sequence are read ahead; those that turn out to be no character wait here
+// as the PC's, and the read that broke them off starts afresh.
+struct ReadAhead {
+    StdinByte reads[4];
+    bool pc_byte[4];  // known to be no UTF-8: the PC's own
+    uint8_t count = 0;
+};
+ReadAhead read_ahead;
+
+StdinByte next_input(bool& pc_byte) {
+    ReadAhead& r = read_ahead;
+    pc_byte = false;
+    if (r.count == 0) [[likely]] {
+        return host_stdin_read_byte();
+    }
+    StdinByte read = r.reads[0];
+    pc_byte = r.pc_byte[0];
+    --r.count;
+    for (uint8_t i = 0; i < r.count; ++i) {
+        r.reads[i] = r.reads[i + 1];
+        r.pc_byte[i] = r.pc_byte[i + 1];
+    }
+    return read;
+}
+
+// Puts reads back in front of those still waiting, in their order.
+void put_back(const StdinByte* reads, const bool* pc_byte, uint8_t count) {
+    ReadAhead& r = read_ahead;
+    for (int i = r.count - 1; i >= 0; --i) {
+        r.reads[i + count] = r.reads[i];
+        r.pc_byte[i + count] = r.pc_byte[i];
+    }
+    for (uint8_t i = 0; i < count; ++i) {
+        r.reads[i] = reads[i];
+        r.pc_byte[i] = pc_byte[i];
+    }
+    r.count = static_cast<uint8_t>(r.count + count);
+}
+
+// A byte from C2h to F4h begins a UTF-8 sequence.
+EntryKey key_from_sequence(uint8_t lead) {
+    uint8_t bytes[4] = {lead};
+    StdinByte reads[4];
+    uint8_t count = 1;
+    for (;;) {
+        Utf8Step step = decode_utf8(bytes, count);
+        if (step.kind == Utf8Step::character) {
+            after_carriage_return = false;
+            PcKey key = key_for_typed_character(step.code_point);
+            if (key.character == 0) return classify_keyboard_key(key, false);  // refused
+            return classify_input_byte(key.character);
+        }
+        StdinByte more{};
+        if (step.kind == Utf8Step::incomplete) {
+            bool ignored = false;
+            more = next_input(ignored);
+            if (more.kind == StdinByte::byte) {
+                reads[count] = more;
+                bytes[count++] = more.value;
+                continue;
+            }
+            step.length = count;  // the end, a failure or a break cut it off
+        }
+        // The bytes that are no character are the PC's, the rest reads again.
+        StdinByte back[4];
+        bool pc_byte[4];
+        uint8_t n = 0;
+        for (uint8_t i = 1; i < count; ++i) {
+            back[n] = reads[i];
+            pc_byte[n++] = i < step.length;
+        }
+        if (step.kind == Utf8Step::incomplete) {
+            back[n] = more;
+            pc_byte[n++] = false;
+        }
+        put_back(back, pc_byte, n);
+        return key_from_byte(lead);
+    }
+}
+
+EntryKey next_input_key() {
+    bool pc_byte = false;
+    StdinByte read = next_input(pc_byte);
+    if (read.kind != StdinByte::byte) return key_from_event(read);
+    if (read.value < 0xC2 || read.value > 0xF4 || pc_byte) [[likely]] {
+        return key_from_byte(read.value);
+    }
+    return key_from_sequence(read.value);
+}
+
 // grouping: nothing shows between keys (both redirected), so characters go
 // to the group here until a key that is not one.
 EntryKey next_redirected_key(bool grouping) {
     for (;;) {
-        StdinByte read = host_stdin_read_byte();
-        if (read.kind == StdinByte::byte) [[likely]] {
-            EntryKey key = key_from_byte(read.value);
-            if (!grouping || key.kind != KeyKind::character) return key;
-            add_to_group(key.character);
-            continue;
-        }
-        return key_from_event(read);
+        EntryKey key = next_input_key();
+        if (!grouping || key.kind != KeyKind::character) return key;
+        add_to_group(key.character);
     }
 }
 
@@ -389,6 +480,7 @@ void finish_entry() {
 
 void reset_line_entry() {
     after_carriage_return = false;
+    read_ahead.count = 0;
 }
 
 std::string_view read_entry_line() {

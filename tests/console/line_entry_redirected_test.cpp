@@ -28,6 +28,15 @@ TEST_F(LineEntryTest, RedirectedLinesAndLineEnds) {
          "5\r",
          {"13", "xy", "5\x01"}},
         {"FDh and FFh are characters", "\xfd\xff\r", {"\xfd\xff"}},
+        // Read as typed text is: UTF-8 as the PC's characters, the rest as
+        // the PC's own bytes.
+        {"UTF-8 characters are their code page 437 codes",
+         "\xc3\xa9\xe2\x98\xba\xc2\xb2\r",
+         {"\x82\x01\xfd"}},
+        {"broken UTF-8 is the PC's bytes",
+         "\xe2\x82\r\xc3\r\xc3\xc3\xa9\r\xf0\x9f\x98\r",
+         {"\xe2\x82", "\xc3", "\xc3\x82", "\xf0\x9f\x98"}},
+        {"a sequence cut off by the input's end", "\r\xe2\x82", {""}},
     };
     for (bool output_redirected : {false, true}) {
         for (const InputCase& c : cases) {
@@ -72,6 +81,26 @@ TEST_F(LineEntryTest, RedirectedLineOf300Characters) {
     testing_host_set_stdin(line + "\r");
     EXPECT_EQ(read_redirected_line(), line.substr(0, 240) + line.substr(288));
     EXPECT_EQ(testing_host_bells(), 3);
+}
+
+// As typed: a character the PC has no code for sounds the bell, and so
+// does one whose code would edit the line (the bell's picture).
+TEST_F(LineEntryTest, RedirectedUtf8CharactersWithoutACodeAreRefused) {
+    const std::string input =
+        "1\xe2\x82\xac"
+        "2\xe2\x80\xa2"
+        "3\r";
+    start(true, false);
+    testing_host_set_stdin(input);
+    EXPECT_EQ(read_redirected_line(), "123");
+    EXPECT_EQ(testing_host_bells(), 2);
+    // The bell in redirected output is its byte.
+    start(true, true);
+    testing_host_set_stdin(input);
+    EXPECT_EQ(read_redirected_line(), "123");
+    EXPECT_EQ(testing_host_stream(),
+              "? \x07\x07"
+              "123");
 }
 
 TEST_F(LineEntryTest, NulEntersFEhAndFEhIsRefused) {

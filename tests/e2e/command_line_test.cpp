@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -120,6 +121,15 @@ const std::vector<CommandLineCase>& command_line_cases() {
                       "\\342\\200\\251f\\342\\200\\213g\\357\\273\\277h\\302\\255i"
                       "\\363\\240\\201\\201j"),
          2},
+        // Nor do the other characters that show nothing: the Hangul
+        // fillers, a variation selector, the combining grapheme joiner, a
+        // Khmer inherent vowel.
+        {"default_ignorable_characters",
+         {"a\u3164b\u115Fc\uFE0Fd\u034Fe\u17B4f"},
+         "",
+         unrecognized("a\\343\\205\\244b\\341\\205\\237c\\357\\270\\217d\\315\\217e"
+                      "\\341\\236\\264f"),
+         2},
         // Their neighbours are text.
         {"next_to_hidden_characters",
          {"\u00AC\u00AE\u2027\u2030\u206A\u2070\uFE6B\uFF01"},
@@ -201,19 +211,42 @@ TEST(CommandLineEndOfOptions, DoubleDashAloneRunsTheDialogue) {
     EXPECT_EQ(outputs[1], outputs[0]) << escape_bytes(outputs[1]);
 }
 
-// Every character of the Unicode data's categories Cf, Zl and Zp is shown
-// as its escaped bytes, each between two letters that stay as they are.
-TEST(CommandLineReport, EveryHiddenCharacterOfTheUnicodeDataEscaped) {
-    const char* data_path = "/usr/share/unicode/UnicodeData.txt";
-    std::istringstream data(read_whole_file(data_path));
-    std::string argument = "x", shown = "x";
-    int count = 0;
+// The code points of the Unicode data's categories Cf, Zl and Zp, and those
+// its derived properties call Default_Ignorable_Code_Point.
+std::vector<unsigned long> hidden_code_points() {
+    std::vector<unsigned long> codes;
+    std::istringstream data(read_whole_file("/usr/share/unicode/UnicodeData.txt"));
     for (std::string line; std::getline(data, line);) {
         size_t name = line.find(';'), category = line.find(';', name + 1);
         if (name == std::string::npos || category == std::string::npos) continue;
         std::string kind = line.substr(category + 1, 2);
         if (kind != "Cf" && kind != "Zl" && kind != "Zp") continue;
-        unsigned long code = std::stoul(line.substr(0, name), nullptr, 16);
+        codes.push_back(std::stoul(line.substr(0, name), nullptr, 16));
+    }
+    std::istringstream derived(read_whole_file("/usr/share/unicode/DerivedCoreProperties.txt"));
+    for (std::string line; std::getline(derived, line);) {
+        size_t property = line.find("; Default_Ignorable_Code_Point");
+        if (property == std::string::npos || line.starts_with("#")) continue;
+        std::string range = line.substr(0, line.find(' '));
+        size_t dots = range.find("..");
+        unsigned long first = std::stoul(range.substr(0, dots), nullptr, 16);
+        unsigned long last =
+            dots == std::string::npos ? first : std::stoul(range.substr(dots + 2), nullptr, 16);
+        for (unsigned long code = first; code <= last; ++code) codes.push_back(code);
+    }
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    return codes;
+}
+
+// Every character of the Unicode data's categories Cf, Zl and Zp, and every
+// default-ignorable code point, is shown as its escaped bytes, each between
+// two letters that stay as they are.
+TEST(CommandLineReport, EveryHiddenCharacterOfTheUnicodeDataEscaped) {
+    const char* data_path = "/usr/share/unicode/UnicodeData.txt, DerivedCoreProperties.txt";
+    std::string argument = "x", shown = "x";
+    int count = 0;
+    for (unsigned long code : hidden_code_points()) {
         std::string bytes;
         if (code < 0x800) {
             bytes = {static_cast<char>(0xc0 | code >> 6), static_cast<char>(0x80 | (code & 0x3f))};
@@ -237,7 +270,7 @@ TEST(CommandLineReport, EveryHiddenCharacterOfTheUnicodeDataEscaped) {
         shown += 'x';
         ++count;
     }
-    ASSERT_GT(count, 150) << data_path;
+    ASSERT_GT(count, 4000) << data_path;
     ScratchFile err;
     ASSERT_TRUE(scratch_file_create(err));
     PtyTerminal t;

@@ -329,6 +329,22 @@ TEST(RedirectedStreams, LongAndControlNo87TextsReachTheStreamUnchanged) {
     }
 }
 
+// Redirected output is one stream of the PC's bytes, code page 437: the
+// NO87 text and an entry read as UTF-8 give é as the same byte, 82h, and a
+// character the PC has none for is refused with the bell's byte (the euro
+// sign in NO87 is a question mark, as the environment's text is read).
+TEST(RedirectedStreams, OutputIsThePcsBytesWhateverTheTextCameFrom) {
+    Launch launch;
+    launch.env = {"NO87=caf\xc3\xa9 \xe2\x82\xac"};
+    Result r = run(launch, "\xc3\xa9\r1\xe2\x82\xac\r0\rq\r");
+    EXPECT_TRUE(ended_cleanly(r)) << describe(r);
+    const std::string want =
+        "caf\x82 ?\r\nInput your wis: \x82\r\n\r\nRedo from start\r\n"
+        "Input your wis: \x07"
+        "1\r\nInput your int: 0\r\n";
+    EXPECT_STREAM(want, r.out.substr(0, want.size()));
+}
+
 // --- The input's file offset ------------------------------------------------------
 
 TEST(RedirectedStreams, FileOffsetStopsBehindTheLastByteUsed) {

@@ -3,6 +3,12 @@
 // as lines of text: read as a byte stream and through an emulator.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -183,6 +189,203 @@ TEST(ScreenLineMode, AnEmptyVariableLeavesTheScreen) {
     ASSERT_TRUE(start(t, {"empty", {"VORLINE_LINES="}, {}})) << t.error;
     PTY_ASSERT(t, pty_wait_prompt(t, 1, wis));
     PTY_EXPECT(t, t.output.find("\x1b[2J") != std::string::npos);
+}
+
+// An entry longer than a row, with the keys the test presses on it: where
+// the screen's cursor row and cursor are after each.
+struct WrappedEntry {
+    std::string text;
+    size_t cursor = 0;
+    std::string all() const { return wis + text; }
+    size_t at() const { return wis.size() + cursor; }
+    std::string row_text() const {
+        std::string row = all().substr(at() / 80 * 80, 80);
+        row.erase(row.find_last_not_of(' ') + 1);
+        return row;
+    }
+    int column() const { return static_cast<int>(at() % 80) + 1; }
+};
+
+struct EntryStep {
+    std::string what;
+    std::function<void()> press;
+    std::function<void(WrappedEntry&)> change;
+};
+
+// Each key on a wrapped entry, on a terminal whose last column holds the
+// cursor with a wrap pending: the terminal's line is the row the entry's
+// cursor is on and its cursor stands at the entry's place (a screen reader
+// tells that place), and at Enter the entry's rows come as lines in order.
+template <typename Line, typename Cursor>
+void edit_a_wrapped_entry(const std::function<void(std::string_view)>& type,
+                          const std::function<void(Key)>& press, const Line& cursor_line,
+                          const Cursor& cursor_column,
+                          const std::function<bool(const std::function<bool()>&)>& wait_until,
+                          const std::function<std::string()>& dump) {
+    WrappedEntry entry;
+    const std::vector<EntryStep> steps = {
+        {"50 ones, a blank, 49 twos",
+         [&] { type(std::string(50, '1') + " " + std::string(49, '2')); },
+         [](WrappedEntry& e) {
+             e.text = std::string(50, '1') + " " + std::string(49, '2');
+             e.cursor = e.text.size();
+         }},
+        {"Home", [&] { press(Key::home); }, [](WrappedEntry& e) { e.cursor = 0; }},
+        {"9", [&] { type("9"); }, [](WrappedEntry& e) { e.text[e.cursor++] = '9'; }},
+        {"End", [&] { press(Key::end); }, [](WrappedEntry& e) { e.cursor = e.text.size(); }},
+        {"Left to the second row's start",
+         [&] {
+             for (int i = 0; i < 36; ++i) press(Key::left);
+         },
+         [](WrappedEntry& e) { e.cursor -= 36; }},
+        {"Left into the first row", [&] { press(Key::left); }, [](WrappedEntry& e) { --e.cursor; }},
+        {"Right into the second row", [&] { press(Key::right); },
+         [](WrappedEntry& e) { ++e.cursor; }},
+        {"Ctrl-Left to the twos' start, on the first row", [&] { press(Key::ctrl_left); },
+         [](WrappedEntry& e) { e.cursor = 51; }},
+        {"an insert there",
+         [&] {
+             press(Key::insert);
+             type("7");
+         },
+         [](WrappedEntry& e) { e.text.insert(e.cursor++, 1, '7'); }},
+        {"Backspace", [&] { press(Key::backspace); },
+         [](WrappedEntry& e) { e.text.erase(--e.cursor, 1); }},
+        {"End", [&] { press(Key::end); }, [](WrappedEntry& e) { e.cursor = e.text.size(); }},
+    };
+    for (const EntryStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.press();
+        step.change(entry);
+        bool shown = wait_until(
+            [&] { return cursor_line() == entry.row_text() && cursor_column() == entry.column(); });
+        ASSERT_TRUE(shown) << "want row [" << entry.row_text() << "], column " << entry.column()
+                           << "\n"
+                           << dump();
+    }
+}
+
+TEST(ScreenLineMode, AWrappedEntryIsRightAfterEveryEditAndMove) {
+    PtyTerminal t;
+    ASSERT_TRUE(start(t, line_ways[2])) << t.error;  // --lines, on an 80-column libvterm
+    PTY_ASSERT(t, output_ends_with(t, wis));
+    edit_a_wrapped_entry(
+        [&](std::string_view bytes) { pty_type(t, bytes); }, [&](Key key) { pty_press(t, key); },
+        [&] { return pty_row(t, pty_cursor(t).row); }, [&] { return pty_cursor(t).column; },
+        [&](const std::function<bool()>& done) {
+            return pty_wait_until(t, [&](PtyTerminal&) { return done(); });
+        },
+        [&] { return pty_dump(t) + escape_bytes(t.output); });
+    if (::testing::Test::HasFatalFailure()) return;
+    std::string first =
+        (wis + "9" + std::string(49, '1') + " " + std::string(49, '2')).substr(0, 80);
+    pty_type(t, "\r");
+    PTY_ASSERT(t, pty_wait_text(t, "Redo from start"));
+    std::vector<std::string> lines = all_lines(t);
+    auto overflow = std::find(lines.begin(), lines.end(), "Overflow");
+    PTY_ASSERT(t, overflow - lines.begin() >= 3);
+    PTY_EXPECT_EQ(t, *(overflow - 3), first);
+    PTY_EXPECT_EQ(t, *(overflow - 2), std::string(36, '2'));
+    PTY_EXPECT_EQ(t, *(overflow - 1), "");
+}
+
+// The same under tmux, which keeps a cursor on the last column as past it:
+// tmux is the terminal, read back by its own commands.
+TEST(ScreenLineMode, AWrappedEntryIsRightUnderTmux) {
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "no tmux";
+    ScratchFile scratch;
+    ASSERT_TRUE(scratch_file_create(scratch));
+    std::string socket = scratch.path + ".tmux";
+    auto tmux = [&](const std::string& arguments) {
+        std::string command = "tmux -S '" + socket + "' -f /dev/null " + arguments + " 2>&1";
+        std::string output;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr) return output;
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+        pclose(pipe);
+        return output;
+    };
+    auto quoted = [](std::string_view text) {
+        std::string q = "'";
+        for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return q + "'";
+    };
+    // The server goes however the test ends, and its socket with it.
+    struct Server {
+        std::function<std::string(const std::string&)> tmux;
+        std::string socket;
+        ~Server() {
+            tmux("kill-server");
+            unlink(socket.c_str());
+        }
+    } server{tmux, socket};
+    tmux("new-session -d -x 80 -y 25 -s lines " +
+         quoted(std::string("env LANG=C.UTF-8 LC_ALL=C.UTF-8 ") + VORLINE_BINARY + " --lines"));
+    auto pane_rows = [&] {
+        std::vector<std::string> rows;
+        std::string text = tmux("capture-pane -p -t lines");
+        size_t at = 0;
+        for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+            rows.push_back(text.substr(at, end - at));
+        }
+        return rows;
+    };
+    auto cursor = [&] {
+        std::string xy = tmux("display-message -p -t lines '#{cursor_x} #{cursor_y}'");
+        int x = -1;
+        int y = -1;
+        if (std::sscanf(xy.c_str(), "%d %d", &x, &y) != 2) return CursorPos{};
+        return CursorPos{y + 1, x + 1};
+    };
+    auto wait_until = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 200; ++i) {
+            if (done()) return true;
+            usleep(25000);
+        }
+        return false;
+    };
+    auto dump = [&] {
+        std::string text;
+        for (const std::string& row : pane_rows()) text += "|" + row + "\n";
+        CursorPos c = cursor();
+        return text + "cursor " + std::to_string(c.row) + "," + std::to_string(c.column);
+    };
+    ASSERT_TRUE(wait_until([&] { return pane_rows().size() > 0 && pane_rows()[0] + " " == wis; }))
+        << dump();
+    auto key_name = [](Key key) {
+        switch (key) {
+            case Key::home:
+                return "Home";
+            case Key::end:
+                return "End";
+            case Key::left:
+                return "Left";
+            case Key::right:
+                return "Right";
+            case Key::ctrl_left:
+                return "C-Left";
+            case Key::insert:
+                return "IC";
+            case Key::backspace:
+                return "BSpace";
+            default:
+                return "";
+        }
+    };
+    edit_a_wrapped_entry(
+        [&](std::string_view bytes) { tmux("send-keys -t lines -l " + quoted(bytes)); },
+        [&](Key key) { tmux(std::string("send-keys -t lines ") + key_name(key)); },
+        [&] {
+            std::vector<std::string> rows = pane_rows();
+            int row = cursor().row;
+            std::string line =
+                row >= 1 && row <= static_cast<int>(rows.size()) ? rows[row - 1] : "";
+            line.erase(line.find_last_not_of(' ') + 1);
+            return line;
+        },
+        [&] { return cursor().column; }, wait_until, dump);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <termios.h>
 #include <csignal>
 #include <cstddef>
+#include <cstdint>
+#include <ctime>
 
 #include "platform/handles/console_lost.h"
 #include "platform/handles/real_handles.h"
@@ -47,6 +49,13 @@ int poll_checked(pollfd* fds, nfds_t count, int timeout_ms);
 // The descriptor moved to 3 or above, close-on-exec: with a standard handle
 // closed at start, a new descriptor must not take its number.
 int descriptor_above_standard(int fd);
+
+// The monotonic clock, for the waits.
+timespec clock_now();
+timespec clock_add_ms(timespec t, int ms);
+bool clock_before(timespec a, timespec b);
+// Milliseconds left until t, rounded up so a wait never ends early.
+int clock_ms_until(timespec t);
 
 // posix_host.cpp: failures reported on the way out, once the terminal is
 // given back, as "vorline: WHAT: <the error's text>"; any of them makes the
@@ -107,16 +116,45 @@ void stream_write_out_async();
 
 // posix_keyboard.cpp
 void keyboard_start();
-// Puts the start's questions to the terminal on fd and waits a moment for
-// the answers; what else comes meanwhile is kept as typed keys. The cursor
-// style reported, -1 when none.
-int keyboard_ask_cursor_style(int fd);
+
+// posix_questions.cpp: the terminal's questions and answers, and every byte
+// read from the keyboard's terminal. Its answers are taken out there by
+// their shape, whenever they come; the rest is typing, kept with the time
+// it came for the keyboard. Drawing asks, the keyboard reads: neither calls
+// the other.
+
 // Whether the keyboard's terminal in raw mode may be asked a question: it
 // answered each one so far.
-bool keyboard_terminal_answers();
-// After attributes_question went to the keyboard's terminal: waits a moment
-// for the answer, which comes once the terminal has shown all that came
-// before it. Typing meanwhile is kept; a signal ends the wait.
-void keyboard_wait_for_answer();
+bool questions_may_ask();
+// Puts the start's questions to the terminal on fd and waits a moment for
+// the answers; what else comes meanwhile is kept as typing. The cursor
+// style reported, -1 when none.
+int questions_ask_cursor_style(int fd);
+// attributes_question went out to the keyboard's terminal (behind an
+// erase): its answer is owed.
+void questions_attributes_sent();
+// Waits a moment for the answer owed, which comes once the terminal has
+// shown all that came before it. Typing meanwhile is kept; a signal ends
+// the wait.
+void questions_wait_for_answer();
+// Before the terminal is given back (an end, a stop) or its input thrown
+// away: an answer still owed is taken in, within the time it may take to
+// come, so that none of it reaches the shell or the next entry.
+void questions_settle();
+
+enum class Readiness { input, timeout, woken, gone };
+// Waits for the keyboard's terminal or a signal, timeout_ms (-1: no limit);
+// a held start of an answer whose time is up goes on as typing meanwhile.
+Readiness input_wait(int timeout_ms);
+// Whether the keyboard's terminal has bytes now (gone: hung up).
+Readiness input_poll();
+// Reads what the keyboard's terminal has, as far as there is room; false
+// when it has gone away.
+bool input_read();
+// The typing read so far, oldest first, in runs that came at one time.
+bool typed_front(const uint8_t*& bytes, size_t& count, timespec& arrival);
+void typed_take(size_t count);
+// Throws the typing away, and whatever answer was under way.
+void typed_clear();
 
 }  // namespace vorline

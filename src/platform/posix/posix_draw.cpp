@@ -11,8 +11,8 @@
 #include "platform/machine/text_screen.h"
 #include "platform/posix/posix_backend.h"
 #include "platform/terminal/line_renderer.h"
+#include "platform/terminal/terminal_answers.h"
 #include "platform/terminal/terminal_renderer.h"
-#include "platform/terminal/terminal_replies.h"
 #include "platform/terminal/terminal_settings.h"
 
 namespace vorline {
@@ -55,12 +55,13 @@ void send(const std::string& bytes) {
 // and the rest of the update once the terminal has shown the erase, which its
 // answer to a question sent behind it tells. The rest stays in the update.
 void send_erase_apart(size_t erased) {
-    if (!drawing.answers_here || !keyboard_terminal_answers()) return;
+    if (!drawing.answers_here || !questions_may_ask()) return;
     std::string erase = drawing.update.substr(0, erased);
     erase += attributes_question;
     send(erase);
     if (drawing.failed) return;
-    keyboard_wait_for_answer();
+    questions_attributes_sent();
+    questions_wait_for_answer();
     drawing.update.erase(0, erased);
 }
 
@@ -137,7 +138,7 @@ void draw_start() {
         geometry_for_window(posix_console.screen_fd >= 0, sized, rows, columns);
     screen_reset(geometry.rows, geometry.columns);
     renderer_start(drawing.renderer, profile, rows, columns);
-    line_renderer_start(drawing.lines, profile.utf8);
+    line_renderer_start(drawing.lines, profile.utf8, LastColumnCursor::uncertain);
     // Lines once written stay: what a clear or a scroll takes away is
     // written before it goes.
     ScreenListener listener{.scrolled = note_scroll, .bell = [] { present(true); }};
@@ -157,8 +158,10 @@ void draw_give_back() {
     if (!can_draw() || drawing.given_back) return;
     drawing.update.clear();
     if (posix_console.line_mode) {
-        // The last lines; the terminal's modes were never changed.
+        // The last lines, those below the cursor too (the rest of a
+        // wrapped entry); the terminal's modes were never changed.
         line_render_update(drawing.lines, text_screen, true, drawing.update);
+        line_render_update(drawing.lines, text_screen, false, drawing.update);
         if (drawing.fresh_line) line_render_end_line(drawing.lines, drawing.update);
         send(drawing.update);
         drawing.given_back = true;
@@ -193,7 +196,7 @@ void draw_ask_cursor_style() {
         term_is_multiplexer(std::getenv("TERM"))) {
         return;
     }
-    renderer_found_cursor_style(drawing.renderer, keyboard_ask_cursor_style(t.screen_fd));
+    renderer_found_cursor_style(drawing.renderer, questions_ask_cursor_style(t.screen_fd));
 }
 
 bool draw_failed() {

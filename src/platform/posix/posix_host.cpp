@@ -60,6 +60,8 @@ void host_start() {
 void host_give_back_all() {
     stream_flush();
     draw_give_back();
+    // Still in raw mode: an answer owed must not be echoed, nor left for the shell.
+    questions_settle();
     terminal_leave_raw();
     stdin_return_unread();
 }

@@ -152,6 +152,7 @@ void drain_wake_pipe() {
 void stop() {
     stream_flush();
     draw_give_back();
+    questions_settle();
     terminal_leave_raw();
     install(SIGTSTP, SIG_DFL, 0);
     unblock(SIGTSTP);

@@ -48,9 +48,19 @@ void new_line(LineRenderer& r, int row, std::string& out) {
     r.column = 0;
 }
 
-// The terminal's cursor to column of the current line: back by BS, on by
-// what the line shows there.
+// The terminal's cursor on the last column or past it, where it may be
+// either (LastColumnCursor::uncertain).
+bool at_uncertain_edge(const LineRenderer& r, size_t column) {
+    return r.last_column == LastColumnCursor::uncertain && column >= static_cast<size_t>(r.width);
+}
+
+// The terminal's cursor to column of the current line: back by BS (by CR
+// from an uncertain place), on by what the line shows there.
 void move_on_line(LineRenderer& r, size_t column, std::string& out) {
+    if (column < r.column && at_uncertain_edge(r, r.column)) {
+        out.push_back('\r');
+        r.column = 0;
+    }
     for (; r.column > column; --r.column) out.push_back('\b');
     for (; r.column < column; ++r.column) {
         append_glyph(out, r.utf8, static_cast<uint8_t>(r.shown[r.column]));
@@ -69,6 +79,16 @@ void update_line(LineRenderer& r, const std::string& text, size_t place, std::st
         new_line(r, r.row, out);
         common = 0;
     }
+    if (text.size() < r.shown.size() && at_uncertain_edge(r, r.shown.size())) {
+        // BS blank BS from there would blank the wrong column: blanks are
+        // written on from where the text ends.
+        move_on_line(r, text.size(), out);
+        out.append(r.shown.size() - text.size(), ' ');
+        r.column = r.shown.size();
+        r.shown = text;
+        move_on_line(r, place, out);
+        return;
+    }
     move_on_line(r, r.shown.size(), out);  // the end grows or shrinks from there
     for (size_t i = r.shown.size(); i > text.size(); --i) out += "\b \b";
     for (size_t i = common; i < text.size(); ++i) {
@@ -79,8 +99,10 @@ void update_line(LineRenderer& r, const std::string& text, size_t place, std::st
     move_on_line(r, place, out);
 }
 
-void remember(LineRenderer& r, const TextScreen& screen) {
-    for (int row = 0; row < text_rows(screen); ++row) {
+// The rows up to last as the terminal now shows them; those below keep what
+// was seen, so that they count as changed until they are written.
+void remember(LineRenderer& r, const TextScreen& screen, int last) {
+    for (int row = 0; row <= std::min(last, text_rows(screen) - 1); ++row) {
         for (int column = 0; column < screen.columns; ++column) {
             r.seen[row][column] = drawn_character(screen.cells[row][column].character, r.utf8);
         }
@@ -89,8 +111,9 @@ void remember(LineRenderer& r, const TextScreen& screen) {
 
 }  // namespace
 
-void line_renderer_start(LineRenderer& renderer, bool utf8) {
+void line_renderer_start(LineRenderer& renderer, bool utf8, LastColumnCursor last_column) {
     renderer.utf8 = utf8;
+    renderer.last_column = last_column;
     renderer.row = 0;
     renderer.written = false;
     renderer.shown.clear();
@@ -114,6 +137,7 @@ void line_renderer_note_scroll(LineRenderer& r, const TextScreen& screen, int to
 void line_render_update(LineRenderer& r, const TextScreen& screen, bool follow_cursor,
                         std::string& out) {
     const int rows = text_rows(screen);
+    r.width = screen.columns;
     // Between waits the cursor may stand anywhere (on the key row while it
     // is drawn): then the current line only grows.
     const int cursor = follow_cursor ? std::clamp(screen.cursor_row, 0, rows - 1) : -1;
@@ -128,17 +152,22 @@ void line_render_update(LineRenderer& r, const TextScreen& screen, bool follow_c
         // The first line is the first row that shows something, wherever
         // the cursor stood before.
         if (last_changed < 0) {
-            remember(r, screen);
+            remember(r, screen, rows - 1);
             return;
         }
         r.written = true;
         r.row = first_changed;
         while (row_blank(r, screen, r.row)) ++r.row;
-    } else if (first_changed >= 0 && first_changed < r.row) {
-        // What the terminal already shows cannot change: start again below it.
-        new_line(r, first_changed, out);
+    } else {
+        // What the terminal already shows cannot change: start again below
+        // it, from the first row that changed or the cursor's.
+        int start = r.row;
+        if (first_changed >= 0 && first_changed < start) start = first_changed;
+        if (cursor >= 0 && cursor < start) start = cursor;
+        if (start < r.row) new_line(r, start, out);
     }
-    const int last = std::max({cursor, r.row, last_changed});
+    // Following the cursor the lines end at its row: it is the current line.
+    const int last = follow_cursor ? std::max(cursor, r.row) : std::max(r.row, last_changed);
 
     for (int row = std::max(r.row, 0); row <= last; ++row) {
         if (row > r.row) new_line(r, row, out);
@@ -146,9 +175,11 @@ void line_render_update(LineRenderer& r, const TextScreen& screen, bool follow_c
                   : follow_cursor ? 0
                                   : static_cast<int>(r.shown.size());
         std::string text = row_text(r, screen, row, end);
+        // A line left for the next as it stands needs no cursor move.
+        if (row < last && text == r.shown) continue;
         update_line(r, text, row == cursor ? static_cast<size_t>(end) : text.size(), out);
     }
-    remember(r, screen);
+    remember(r, screen, last);
 }
 
 void line_render_end_line(LineRenderer& r, std::string& out) {

@@ -9,8 +9,22 @@
 
 namespace vorline {
 
+// Where a terminal leaves its cursor once a character is written in its
+// last column.
+enum class LastColumnCursor : uint8_t {
+    // On the next line at once, and BS from a line's start goes back over
+    // the wrap: the Windows console.
+    next_line,
+    // Uncertain: xterm, VTE and libvterm hold it on that column with a wrap
+    // pending, tmux and screen as if past it, and a BS lands one column
+    // apart. CR takes it to the line's start on all of them.
+    uncertain,
+};
+
 struct LineRenderer {
     bool utf8 = true;  // glyphs as UTF-8, else ASCII with '?'
+    LastColumnCursor last_column = LastColumnCursor::next_line;
+    int width = 80;  // the screen's columns: a row that fills them reaches the last column
     // The screen row the terminal's current line shows; -1 when that row has
     // scrolled off the top.
     int row = 0;
@@ -25,7 +39,8 @@ struct LineRenderer {
     uint8_t seen[screen_max_rows][screen_max_columns];
 };
 
-void line_renderer_start(LineRenderer& renderer, bool utf8);
+void line_renderer_start(LineRenderer& renderer, bool utf8,
+                         LastColumnCursor last_column = LastColumnCursor::next_line);
 
 // A scroll of the screen's rows (what the screen's scroll listener is told):
 // what was seen moves up with the rows, and so does the current line, off
@@ -42,8 +57,13 @@ void line_renderer_note_scroll(LineRenderer& renderer, const TextScreen& screen,
 // and a line ends at the cursor when that stands behind its text; where it
 // stands inside the text (an editing key moved it), the terminal's cursor
 // goes there too, back by BS and on by the characters written again, so
-// that a screen reader can tell the place. Else (just before a clear or a
-// scroll) the cursor is left out.
+// that a screen reader can tell the place. A cursor gone up into a row
+// shown before (Home in an entry that wraps) shows that row again on a new
+// line, and the rows below the cursor's (the rest of a wrapped entry) come
+// when the cursor gets there. From a row that fills the screen's width the
+// cursor goes back by CR and on, where the terminal's place is uncertain
+// there. Else (just before a clear or a scroll, and at the end) every row
+// that changed is written and the cursor is left out.
 void line_render_update(LineRenderer& renderer, const TextScreen& screen, bool follow_cursor,
                         std::string& out);
 

@@ -11,6 +11,9 @@ namespace vorline {
 namespace {
 
 TEST(PosixKeyboard, BytesStillInTheTerminalAreAKeyOnlyWhenTheyMakeOne) {
+    std::string long_sequence = "\x1b[1";
+    while (long_sequence.size() < 150) long_sequence += ";1";
+    long_sequence += "~";
     struct Case {
         const char* name;
         std::string bytes;
@@ -22,6 +25,11 @@ TEST(PosixKeyboard, BytesStillInTheTerminalAreAKeyOnlyWhenTheyMakeOne) {
         {"a focus report alone", "\x1b[I", false},
         {"paste markers around nothing", "\x1b[200~\x1b[201~", false},
         {"a character behind a dropped sequence", "\x1b[99~a", true},
+        // Longer than the decoder holds: dropped whole, not its tail typed.
+        {"a long unknown sequence", long_sequence, false},
+        {"a character behind a long sequence", long_sequence + "a", true},
+        {"the terminal's answer", "\x1b[?62;22c", false},
+        {"its 8-bit form", "\x9b?62;22c", false},
     };
     for (const Case& c : cases) {
         int ends[2];

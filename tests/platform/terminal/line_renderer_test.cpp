@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/machine/text_screen.h"
 
@@ -260,6 +262,204 @@ TEST_F(LineRendererTest, TheTerminalsLineIsAlwaysTheCursorsRow) {
         ASSERT_GE(shown, std::min(text_screen.cursor_column, 80)) << "step " << step;
     }
     vterm_free(vt);
+}
+
+// An entry longer than a row, as line entry lays it out: the prompt and the
+// text from a row's start, wrapping at the screen's width.
+struct WrappedEntry {
+    std::string prompt = "Input your wis: ";
+    std::string text;
+    size_t cursor = 0;  // in text
+    int row = 2;        // the prompt's
+
+    void show() const {
+        screen_fill(row, 0, row + 3, 79, ' ', 0x07);
+        std::string all = prompt + text;
+        for (size_t i = 0; i < all.size(); ++i) {
+            text_screen.cells[row + static_cast<int>(i / 80)][i % 80].character =
+                static_cast<uint8_t>(all[i]);
+        }
+        size_t at = prompt.size() + cursor;
+        screen_set_cursor(row + static_cast<int>(at / 80), static_cast<int>(at % 80));
+    }
+};
+
+// A terminal read back: libvterm, 80 columns (a wrap pending on the last
+// one) or wider.
+struct ReadBack {
+    VTerm* vt;
+    VTermScreen* screen;
+    int columns;
+    explicit ReadBack(int width) : vt(vterm_new(25, width)), columns(width) {
+        vterm_set_utf8(vt, 1);
+        screen = vterm_obtain_screen(vt);
+        vterm_screen_reset(screen, 1);
+    }
+    ~ReadBack() { vterm_free(vt); }
+    ReadBack(const ReadBack&) = delete;
+    ReadBack& operator=(const ReadBack&) = delete;
+    void write(const std::string& bytes) { vterm_input_write(vt, bytes.data(), bytes.size()); }
+    VTermPos cursor() const {
+        VTermPos pos{};
+        vterm_state_get_cursorpos(vterm_obtain_state(vt), &pos);
+        return pos;
+    }
+    std::string row(int at) const {
+        std::string line;
+        for (int c = 0; c < columns; ++c) {
+            VTermScreenCell cell{};
+            vterm_screen_get_cell(screen, VTermPos{at, c}, &cell);
+            line.push_back(cell.chars[0] == 0 ? ' ' : static_cast<char>(cell.chars[0]));
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        return line;
+    }
+};
+
+std::string screen_row(int row) {
+    std::string text;
+    for (int c = 0; c < 80; ++c)
+        text.push_back(static_cast<char>(text_screen.cells[row][c].character));
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// The terminal's line is the screen's cursor row, its cursor at the
+// screen's cursor: what a screen reader takes for the entry and its place.
+void expect_line_is_cursor_row(const ReadBack& terminal, const std::string& sent) {
+    VTermPos cursor = terminal.cursor();
+    EXPECT_EQ(terminal.row(cursor.row), screen_row(text_screen.cursor_row))
+        << "sent " << ::testing::PrintToString(sent);
+    EXPECT_EQ(cursor.col, text_screen.cursor_column) << "sent " << ::testing::PrintToString(sent);
+}
+
+// Typing a wrapped entry, then Home, a digit and End, and the other moves
+// across its rows: on a terminal of 80 columns the row that fills them
+// leaves the cursor on the last column with a wrap pending, and BS from
+// there would land one column short (the 63 BS). Each move shows
+// the row the cursor goes to, the cursor in place.
+TEST_F(LineRendererTest, AWrappedEntryIsRightOnTheLinesAfterEveryEditAndMove) {
+    for (int width : {80, 100}) {
+        SCOPED_TRACE(std::to_string(width) + " columns");
+        screen_reset(25, 80);
+        line_renderer_start(renderer, true, LastColumnCursor::uncertain);
+        ReadBack terminal(width);
+        WrappedEntry entry;
+        entry.show();
+        terminal.write(update());
+        auto step = [&](const char* what) {
+            SCOPED_TRACE(what);
+            entry.show();
+            std::string sent = update();
+            EXPECT_EQ(sent.find_first_of("\x1b\a"), std::string::npos);
+            terminal.write(sent);
+            expect_line_is_cursor_row(terminal, sent);
+        };
+        for (char c : std::string(50, '1') + " " + std::string(49, '2')) {
+            entry.text.insert(entry.cursor++, 1, c);
+            step("typed");
+        }
+        entry.cursor = 0;
+        step("Home");
+        entry.text[0] = '9';
+        ++entry.cursor;
+        step("9");
+        entry.cursor = entry.text.size();
+        step("End");
+        entry.cursor = 80 - entry.prompt.size();
+        step("to the second row's start");
+        --entry.cursor;
+        step("Left, back to the first row's last column");
+        ++entry.cursor;
+        step("Right, to the second row");
+        entry.cursor = 30;
+        entry.text.insert(entry.cursor++, 1, 'x');
+        step("an insert on the first row");
+        entry.text.erase(--entry.cursor, 1);
+        step("Backspace there");
+        entry.text.erase(entry.cursor, 1);
+        step("Del there");
+        entry.cursor = entry.text.size();
+        step("End");
+        // Backspace until the first row is full no more.
+        while (entry.prompt.size() + entry.text.size() > 78) {
+            entry.text.erase(--entry.cursor, 1);
+            step("Backspace");
+        }
+        // On to the second row again, and back: the first row's end is
+        // rubbed out from the last column.
+        entry.text += "345";
+        entry.cursor = entry.text.size();
+        step("typed on");
+        entry.cursor = 5;
+        step("Left to the first row");
+        entry.text.erase(entry.text.size() - 1);
+        step("its end taken away");
+        entry.text.erase(entry.text.size() - 1);
+        step("and again");
+
+        // Enter: the entry's rows as lines, in order, at last.
+        std::vector<std::string> rows = {screen_row(entry.row), screen_row(entry.row + 1)};
+        screen_set_cursor(entry.row + 2, 0);
+        terminal.write(update());
+        VTermPos cursor = terminal.cursor();
+        ASSERT_GE(cursor.row, 2);
+        EXPECT_EQ(terminal.row(cursor.row - 2), rows[0]);
+        EXPECT_EQ(terminal.row(cursor.row - 1), rows[1]);
+    }
+}
+
+// Random edits and moves in an entry of up to three rows: after every one
+// the terminal's line is the cursor's row, the cursor in place.
+TEST_F(LineRendererTest, RandomEditsOfAWrappedEntryKeepTheLineTheCursorsRow) {
+    std::mt19937 random(37);
+    for (int width : {80, 81}) {
+        SCOPED_TRACE(std::to_string(width) + " columns");
+        screen_reset(25, 80);
+        line_renderer_start(renderer, true, LastColumnCursor::uncertain);
+        ReadBack terminal(width);
+        WrappedEntry entry;
+        for (int n = 0; n < 4000; ++n) {
+            switch (random() % 10) {
+                case 0:
+                case 1:
+                case 2:
+                    if (entry.text.size() < 200)
+                        entry.text.insert(entry.cursor++, 1, "ab 12"[random() % 5]);
+                    break;
+                case 3:
+                    if (entry.cursor < entry.text.size()) entry.text[entry.cursor++] = 'o';
+                    break;
+                case 4:
+                    if (entry.cursor > 0) entry.text.erase(--entry.cursor, 1);
+                    break;
+                case 5:
+                    if (entry.cursor < entry.text.size()) entry.text.erase(entry.cursor, 1);
+                    break;
+                case 6:
+                case 7:
+                    entry.cursor = random() % (entry.text.size() + 1);
+                    break;
+                case 8:
+                    entry.cursor = random() % 2 == 0 ? 0 : entry.text.size();
+                    break;
+                case 9:
+                    if (random() % 20 == 0) {
+                        entry.text.clear();
+                        entry.cursor = 0;
+                    }
+                    break;
+            }
+            entry.show();
+            std::string sent = update();
+            terminal.write(sent);
+            expect_line_is_cursor_row(terminal, sent);
+            if (::testing::Test::HasFailure()) {
+                FAIL() << "step " << n << ", text " << entry.text.size() << ", cursor "
+                       << entry.cursor;
+            }
+        }
+    }
 }
 
 }  // namespace
