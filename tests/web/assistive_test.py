@@ -209,6 +209,38 @@ class Field(AssistiveTest):
         self.assertEqual(len(box), 1)
         self.assertEqual(box[0].get("value", {}).get("value"), "42")
 
+    # A reader's browse mode: the caret on the screen's text, the focus off
+    # the field.
+    BROWSE = """
+        document.getElementById('key-input').blur();
+        getSelection().collapse(document.querySelector('[data-row="1"]').firstChild.firstChild, 3);"""
+
+    def test_a_key_with_the_focus_on_the_screen_brings_it_back_to_the_field(self):
+        # Escape and Tab only come back; any other key comes back and acts.
+        cases = [
+            (("Escape", "Escape"), "123", 3),
+            (("Tab", "Tab"), "123", 3),
+            (("ArrowLeft", "ArrowLeft"), "123", 2),
+            (("Backspace", "Backspace"), "13", 1),
+        ]
+        self.page.open()
+        self.page.run([("type", "123")])
+        for (key, code), value, caret in cases:
+            driver.execute_script(self.BROWSE)
+            self.assertFalse(self.field()[3])
+            self.page.press(key, code)
+            self.assertEqual(self.field(), [value, caret, caret, True], f"after {key}\n{self.page.dump()}")
+
+    def test_an_entry_erased_at_once_is_told(self):
+        self.page.open()
+        for script, told in (([("type", "12"), ("key", "Esc")], ["Entry erased"]),
+                             ([("type", "3"), ("key", "Backspace"), ("type", "45"), ("key", "Backspace")], []),
+                             ([("key", "Esc")], []),
+                             ([("type", "6"), ("key", "Esc")], []),
+                             ([("type", "x"), ("key", "Enter")], ["Redo from start", WIS])):
+            got = [line for change in self.heard_by(script) for lines in change for line in lines]
+            self.assertEqual(got, told, f"{support.describe(script)}\n{self.page.dump()}")
+
     def test_a_composition_types_once_beside_the_line(self):
         self.page.open()
         self.page.run([("type", "12"), ("key", "Left")])

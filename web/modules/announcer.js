@@ -1,9 +1,10 @@
 // What a screen reader is told: each new line (prompts, results, reports),
 // not every key, nor the rows of an entry again once it is done (the reader
-// spoke its keys as they were typed), and the bell. Follows the updates and
-// the waits of the screen. The lines of one change (an update and the wait
-// after it) go in together as one paragraph, a line each in screen order, so
-// that a reader gets them as one addition in that order.
+// spoke its keys as they were typed), an entry erased at once, and the
+// bell. Follows the updates and the waits of the screen. The lines of one
+// change (an update and the wait after it) go in together as one paragraph,
+// a line each in screen order, so that a reader gets them as one addition in
+// that order.
 import { rowText } from './screen.js';
 
 const screen = document.getElementById('screen');
@@ -22,6 +23,8 @@ let lastCursorRow = -1;
 // the last wait; -1 when none.
 let entryTop = -1;
 let entryBottom = -1;
+// The characters of the entry at the last wait.
+let typedBefore = 0;
 // The change under way: its new lines and whether it rang.
 let lines = [];
 let rang = false;
@@ -99,10 +102,19 @@ screen.addEventListener('vorline-update', (event) => {
 
 // At a wait the line behind the cursor is a prompt (or a pause), unless an
 // entry with text in it goes on there: its rows reach down to the cursor.
+// An entry emptied at once (Esc) is told: a reader says one character
+// removed, not a whole entry.
 screen.addEventListener('vorline-wait', (event) => {
   if (lastCursorRow < 0) return;
   const line = event.detail && event.detail.line;
-  if (line && line.codes.length > 0 && entryTop >= 0) {
+  const typed = line ? line.codes.length : 0;
+  const sameEntry = entryTop >= 0 && lastCursorRow >= entryTop && lastCursorRow <= entryBottom;
+  if (line && typed === 0 && sameEntry && typedBefore > 1) {
+    lines.push('Entry erased');
+    flushSoon();
+  }
+  typedBefore = typed;
+  if (typed > 0 && entryTop >= 0) {
     entryBottom = Math.max(entryBottom, lastCursorRow);
     return;
   }
