@@ -1,10 +1,10 @@
 // What a screen reader is told: each new line (prompts, results, reports),
 // not every key, nor the rows of an entry again once it is done (the reader
-// spoke its keys as they were typed), an entry erased at once, and the
-// bell. Follows the updates and the waits of the screen. The lines of one
-// change (an update and the wait after it) go in together as one paragraph,
-// a line each in screen order, so that a reader gets them as one addition in
-// that order.
+// spoke its keys as they were typed), an entry erased at once, the end, and
+// the bell. Follows the updates and the waits of the screen. The lines of
+// one change (an update and the wait after it) go in together as one
+// paragraph, a line each in screen order, so that a reader gets them as one
+// addition in that order.
 import { rowText } from './screen.js';
 
 const screen = document.getElementById('screen');
@@ -120,6 +120,13 @@ screen.addEventListener('vorline-wait', (event) => {
   }
   announceRow(lastCursorRow, true);
   entryTop = entryBottom = line ? lastCursorRow : -1;
+});
+
+// The end is told with the screen's last lines, once: a status shown
+// from hidden is read by some readers twice, by others not at all.
+screen.addEventListener('vorline-end', () => {
+  lines.push('The program has ended.');
+  flushSoon();
 });
 
 screen.addEventListener('vorline-bell', () => {
