@@ -12,6 +12,7 @@
 #   reader_type TEXT           TEXT typed, a key press a character
 #   reader_key KEY...          xdotool's key names (Return, ctrl+l)
 #   reader_wait_for TEXT SECS  until the log, past the mark, holds TEXT
+#   reader_says PHRASE         whether a phrase past the mark is PHRASE
 #   reader_settle SECS         until the log stops growing (at most SECS)
 #   reader_mark                the log's length now: where a step begins
 #   reader_marked              where the last mark was
@@ -76,6 +77,10 @@ reader_spoken() {
 
 reader_holds() {
     reader_spoken | grep -qiF -- "$1"
+}
+
+reader_says() {
+    reader_spoken | sed 's/  */ /g; s/^ //; s/ $//' | grep -qixF -- "$1"
 }
 
 reader_wait_for() {
