@@ -31,8 +31,22 @@ let rang = false;
 let lastBellTold = -Infinity;
 let flushing = false;
 
+// Until the page has loaded, and two frames more so that its own events
+// go first, a reader is saying that it has: what comes before then waits
+// (Firefox's reader dropped the first prompt told as it loaded).
+let loaded = false;
+function afterLoad() {
+  requestAnimationFrame(() => requestAnimationFrame(() => {
+    loaded = true;
+    flush();
+  }));
+}
+if (document.readyState === 'complete') afterLoad();
+else window.addEventListener('load', afterLoad, { once: true });
+
 function flush() {
   flushing = false;
+  if (!loaded) return;
   const now = performance.now();
   const bell = rang && now - lastBellTold >= bellQuiet;
   rang = false;
