@@ -241,6 +241,14 @@ class Field(AssistiveTest):
             got = [line for change in self.heard_by(script) for lines in change for line in lines]
             self.assertEqual(got, told, f"{support.describe(script)}\n{self.page.dump()}")
 
+    def test_an_empty_entry_is_told_as_blank(self):
+        self.page.open()
+        self.assertEqual(self.heard_by([("key", "Enter")]), [[["Blank", INT]]], self.page.dump())
+        # Typed and taken back is as empty.
+        told = self.heard_by([("type", "1"), ("key", "Backspace"), ("key", "Enter")])
+        self.assertEqual(len(told), 1, told)
+        self.assertEqual([told[0][0][0], told[0][0][-1]], ["Blank", ANSWER], self.page.dump())
+
     def test_a_composition_types_once_beside_the_line(self):
         self.page.open()
         self.page.run([("type", "12"), ("key", "Left")])

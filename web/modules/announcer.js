@@ -1,10 +1,10 @@
 // What a screen reader is told: each new line (prompts, results, reports),
 // not every key, nor the rows of an entry again once it is done (the reader
-// spoke its keys as they were typed), an entry erased at once, the end, and
-// the bell. Follows the updates and the waits of the screen. The lines of
-// one change (an update and the wait after it) go in together as one
-// paragraph, a line each in screen order, so that a reader gets them as one
-// addition in that order.
+// spoke its keys as they were typed), an entry erased at once or given
+// empty, the end, and the bell. Follows the updates and the waits of the
+// screen. The lines of one change (an update and the wait after it) go in
+// together as one paragraph, a line each in screen order, so that a reader
+// gets them as one addition in that order.
 import { rowText } from './screen.js';
 
 const screen = document.getElementById('screen');
@@ -83,6 +83,12 @@ function announceRow(row, prefixOnly) {
 function passRow(row) {
   if (row >= entryTop && row <= entryBottom) {
     announced[row] = rowText(row).trimEnd();
+    // Nothing typed is an answer too (taken as 0): said, as a reader says
+    // an empty line.
+    if (row === entryTop && typedBefore === 0) {
+      lines.push('Blank');
+      flushSoon();
+    }
     return;
   }
   announceRow(row, false);

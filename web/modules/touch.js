@@ -134,6 +134,12 @@ const nothing = { text: '', cursor: 0 };
 let typedLine = nothing;
 let composing = false;
 
+// Only a phone's or tablet's keyboard types into it: elsewhere a reader
+// would find a field that does nothing.
+const offerTouchInput = () => { touchInput.hidden = !coarse.matches; };
+offerTouchInput();
+coarse.addEventListener('change', offerTouchInput);
+
 takeText(touchInput, () => nothing);
 const showTypedLine = takeText(keyInput, () => typedLine);
 keyInput.addEventListener('compositionstart', () => { composing = true; });
