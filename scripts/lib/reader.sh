@@ -167,11 +167,28 @@ reader_start() {
     export DBUS_SESSION_BUS_ADDRESS
     reader_spawn at-spi /usr/libexec/at-spi-bus-launcher --launch-immediately
 
-    # The voice: each phrase, newlines and all, one line of the log.
-    cat >"$reader_dir/speech/say" <<EOF
+    # The voice: each phrase, newlines and all, one line of the log. The
+    # generic module at times runs it on a long phrase with " ." added and
+    # then again on the phrase's tail, where Orca's own log has it said
+    # once: the " ." is left out, and that tail within a second too.
+    cat >"$reader_dir/speech/say" <<'EOF'
 #!/bin/sh
-printf '%s\n' "\$*" | tr '\n' ' ' | sed 's/ *\$//' >>"$reader_log"
-echo >>"$reader_log"
+speech=$(dirname "$0")
+phrase=$(printf '%s\n' "$*" | tr '\n' ' ' | sed 's/ *$//')
+now=$(date +%s%N)
+if [ -f "$speech/last" ]; then
+    before=$(cat "$speech/last")
+    said_at=$(cat "$speech/last-time")
+    whole=${before% .}
+    tail=${phrase# }
+    if [ "$whole" != "$before" ] && [ -n "$tail" ] && [ "${whole%"$tail"}" != "$whole" ] &&
+        [ $((now - said_at)) -lt 1000000000 ]; then
+        exit 0
+    fi
+fi
+printf '%s' "$phrase" >"$speech/last"
+echo "$now" >"$speech/last-time"
+printf '%s\n' "${phrase% .}" >>"$speech/../spoken"
 EOF
     chmod +x "$reader_dir/speech/say"
     cat >"$reader_dir/speech/speechd.conf" <<EOF
