@@ -9,8 +9,12 @@
 #   reader_heard FROM TO         the log's phrases from byte FROM to TO,
 #       blanks run together, one a line
 #   reader_judge SCREEN HEARD TYPED [OPENING]  the faults of those phrases
-#   reader_checks MODE SCREEN ENTRIES FROM TO  the checks on $reader_log
-#       from byte FROM (the program's start) to TO (before the last entry)
+#   reader_checks MODE SCREEN ENTRIES FROM TO [TYPING]  the checks on
+#       $reader_log from byte FROM (the program's start) to TO (before the
+#       last entry); with TYPING (the page), what comes before that byte,
+#       the first key typed, is the page's opening
+#   reader_page_checks MODE QUIT  the page's: the editing keys after browse
+#       mode ($reader_dir/edits) and the end told once after byte QUIT
 #   reader_known_logs DIR  the checks on known logs, each with its faults
 #
 # reader_log and reader_dir come from reader.sh, report_failed from
@@ -220,11 +224,17 @@ reader_checks() {
     typed=$(printf '%s' "$3" | tr -d ' ')
     heard_start=$4
     heard_end=$5
-    reader_heard "$heard_start" "$heard_end" >"$reader_dir/heard"
-    # The page's own words as it opens come before the program's.
-    opening=""
-    [ "$1" != page ] || opening=1
-    reader_judge "$screen" "$reader_dir/heard" "$typed" "$opening" >"$reader_dir/faults"
+    if [ -n "${6:-}" ]; then
+        # The page's own words as it opens (its title, landmarks, the
+        # field and the mode) come before the first key, around the first
+        # prompt, the one line of the screen kept of them.
+        first=$(cut -f 2 "$screen" | head -n 1)
+        reader_heard "$heard_start" "$6" | grep -xF -- "$first" >"$reader_dir/heard" || true
+        reader_heard "$6" "$heard_end" >>"$reader_dir/heard"
+    else
+        reader_heard "$heard_start" "$heard_end" >"$reader_dir/heard"
+    fi
+    reader_judge "$screen" "$reader_dir/heard" "$typed" >"$reader_dir/faults"
     failed_before=$report_failed
     check "$1: the first thing heard is \"Input your wis:\"" \
         reader_no_faults begins "$reader_dir/faults"
@@ -247,4 +257,30 @@ reader_checks() {
     if grep -q "lack of cause" "$reader_dir/orca-debug" 2>/dev/null; then
         echo "  Orca's debug log ($reader_dir/orca-debug): $(grep -c 'Not speaking inserted string due to lack of cause' "$reader_dir/orca-debug") insertions not spoken \"due to lack of cause\""
     fi
+}
+
+# Every editing key of the round trip through browse mode said what it
+# changed.
+reader_edits_heard() {
+    ! grep -q '^missing ' "$1" || {
+        awk -F '\t' '{ printf "%s: wanted \"%s\", heard \"%s\"\n", $1, $2, $3 }' "$1"
+        return 1
+    }
+}
+
+# reader_told_once FROM PHRASE: PHRASE heard once, from byte FROM on.
+reader_told_once() {
+    told=$(reader_heard "$1" "$(reader_size)")
+    [ "$(printf '%s\n' "$told" | grep -ciF -- "$2")" -eq 1 ] || {
+        echo "heard:"
+        printf '%s\n' "$told" | sed 's/^/  /'
+        return 1
+    }
+}
+
+reader_page_checks() {
+    check "$1: after browse mode and back, each editing key says what it changed" \
+        reader_edits_heard "$reader_dir/edits"
+    check "$1: \"The program has ended.\" heard once after q" \
+        reader_told_once "$2" "The program has ended."
 }

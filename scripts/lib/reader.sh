@@ -12,6 +12,7 @@
 #   reader_type TEXT           TEXT typed, a key press a character
 #   reader_key KEY...          xdotool's key names (Return, ctrl+l)
 #   reader_wait_for TEXT SECS  until the log, past the mark, holds TEXT
+#   reader_says PHRASE         whether a phrase past the mark is PHRASE
 #   reader_settle SECS         until the log stops growing (at most SECS)
 #   reader_mark                the log's length now: where a step begins
 #   reader_marked              where the last mark was
@@ -76,6 +77,10 @@ reader_spoken() {
 
 reader_holds() {
     reader_spoken | grep -qiF -- "$1"
+}
+
+reader_says() {
+    reader_spoken | sed 's/  */ /g; s/^ //; s/ $//' | grep -qixF -- "$1"
 }
 
 reader_wait_for() {
@@ -162,11 +167,28 @@ reader_start() {
     export DBUS_SESSION_BUS_ADDRESS
     reader_spawn at-spi /usr/libexec/at-spi-bus-launcher --launch-immediately
 
-    # The voice: each phrase, newlines and all, one line of the log.
-    cat >"$reader_dir/speech/say" <<EOF
+    # The voice: each phrase, newlines and all, one line of the log. The
+    # generic module at times runs it on a long phrase with " ." added and
+    # then again on the phrase's tail, where Orca's own log has it said
+    # once: the " ." is left out, and that tail within a second too.
+    cat >"$reader_dir/speech/say" <<'EOF'
 #!/bin/sh
-printf '%s\n' "\$*" | tr '\n' ' ' | sed 's/ *\$//' >>"$reader_log"
-echo >>"$reader_log"
+speech=$(dirname "$0")
+phrase=$(printf '%s\n' "$*" | tr '\n' ' ' | sed 's/ *$//')
+now=$(date +%s%N)
+if [ -f "$speech/last" ]; then
+    before=$(cat "$speech/last")
+    said_at=$(cat "$speech/last-time")
+    whole=${before% .}
+    tail=${phrase# }
+    if [ "$whole" != "$before" ] && [ -n "$tail" ] && [ "${whole%"$tail"}" != "$whole" ] &&
+        [ $((now - said_at)) -lt 1000000000 ]; then
+        exit 0
+    fi
+fi
+printf '%s' "$phrase" >"$speech/last"
+echo "$now" >"$speech/last-time"
+printf '%s\n' "${phrase% .}" >>"$speech/../spoken"
 EOF
     chmod +x "$reader_dir/speech/say"
     cat >"$reader_dir/speech/speechd.conf" <<EOF

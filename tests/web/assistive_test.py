@@ -129,14 +129,14 @@ class HeardInOrder(AssistiveTest):
              ["You will get  22 ac divided to", "Protection =  4", "Barrier =  6",
               "stone = 12", "Also Earthen stength will give you  12 strength", ANSWER]),
             ([("type", "x"), ("key", "Enter")], [ANSWER]),
-            ([("type", "q"), ("key", "Enter")], []),
+            ([("type", "q"), ("key", "Enter")], ["The program has ended."]),
         ]
         for script, lines in steps:
             # One change, one addition: its lines in the order of the rows.
             self.assertEqual(self.heard_by(script), [[lines]] if lines else [],
                              f"{support.describe(script)}\n{self.page.dump()}")
             rows = [row.rstrip() for row in self.page.screen()["rows"]]
-            at = [len(rows) - 1 - rows[::-1].index(line) for line in lines]
+            at = [len(rows) - 1 - rows[::-1].index(line) for line in lines if line in rows]
             self.assertEqual(at, sorted(at), f"not in screen order\n{self.page.dump()}")
 
     def test_the_tree_gives_each_change_as_one_paragraph_of_its_lines(self):
@@ -208,6 +208,46 @@ class Field(AssistiveTest):
         box = Tree().find("textbox", FIELD)
         self.assertEqual(len(box), 1)
         self.assertEqual(box[0].get("value", {}).get("value"), "42")
+
+    # A reader's browse mode: the caret on the screen's text, the focus off
+    # the field.
+    BROWSE = """
+        document.getElementById('key-input').blur();
+        getSelection().collapse(document.querySelector('[data-row="1"]').firstChild.firstChild, 3);"""
+
+    def test_a_key_with_the_focus_on_the_screen_brings_it_back_to_the_field(self):
+        # Escape and Tab only come back; any other key comes back and acts.
+        cases = [
+            (("Escape", "Escape"), "123", 3),
+            (("Tab", "Tab"), "123", 3),
+            (("ArrowLeft", "ArrowLeft"), "123", 2),
+            (("Backspace", "Backspace"), "13", 1),
+        ]
+        self.page.open()
+        self.page.run([("type", "123")])
+        for (key, code), value, caret in cases:
+            driver.execute_script(self.BROWSE)
+            self.assertFalse(self.field()[3])
+            self.page.press(key, code)
+            self.assertEqual(self.field(), [value, caret, caret, True], f"after {key}\n{self.page.dump()}")
+
+    def test_an_entry_erased_at_once_is_told(self):
+        self.page.open()
+        for script, told in (([("type", "12"), ("key", "Esc")], ["Entry erased"]),
+                             ([("type", "3"), ("key", "Backspace"), ("type", "45"), ("key", "Backspace")], []),
+                             ([("key", "Esc")], []),
+                             ([("type", "6"), ("key", "Esc")], []),
+                             ([("type", "x"), ("key", "Enter")], ["Redo from start", WIS])):
+            got = [line for change in self.heard_by(script) for lines in change for line in lines]
+            self.assertEqual(got, told, f"{support.describe(script)}\n{self.page.dump()}")
+
+    def test_an_empty_entry_is_told_as_blank(self):
+        self.page.open()
+        self.assertEqual(self.heard_by([("key", "Enter")]), [[["Blank", INT]]], self.page.dump())
+        # Typed and taken back is as empty.
+        told = self.heard_by([("type", "1"), ("key", "Backspace"), ("key", "Enter")])
+        self.assertEqual(len(told), 1, told)
+        self.assertEqual([told[0][0][0], told[0][0][-1]], ["Blank", ANSWER], self.page.dump())
 
     def test_a_composition_types_once_beside_the_line(self):
         self.page.open()

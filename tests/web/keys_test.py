@@ -181,6 +181,27 @@ class KeyboardOnly(KeysTest):
                          "keyboard-help")
 
 
+class BrowsersKeys(KeysTest):
+    # The browser's keys for its address bar, tabs and history, which the
+    # program would only refuse with the bell: left to the browser, and the
+    # page says so.
+    keys = [("l", "KeyL", CTRL), ("d", "KeyD", ALT), ("Tab", "Tab", CTRL),
+            ("PageDown", "PageDown", CTRL), ("e", "KeyE", ALT)]
+
+    def test_the_browsers_own_keys_are_left_to_it(self):
+        self.page.open()
+        self.page.watch_keys()
+        self.page.type_keys("12")
+        for key, code, modifier in self.keys:
+            self.page.press(key, code, modifier)
+        self.assertEqual(self.page.prevented_keys()[2:], [[key, False] for key, _, _ in self.keys])
+        self.expect_like_linux([("type", "12")])
+        self.assertEqual(self.active(), "key-input")
+        help_text = driver.find_element("id", "keyboard-help").text.replace(" ", "").replace("\n", "")
+        for named in ("Ctrl+L", "Alt+D", "Ctrl+Tab", "Ctrl+PgUp", "Ctrl+PgDn", "Alt+Left", "F1toF12"):
+            self.assertIn(named, help_text)
+
+
 class HeldEnter(KeysTest):
     def test_a_held_enter_neither_restarts_nor_answers(self):
         self.page.open()

@@ -27,25 +27,36 @@ def tearDownModule():
 
 # The drawn place of each cell of a row against its own, in cells and in
 # device pixels (an engine may put each glyph on a whole pixel); the font's
-# size in device pixels and the screen's box.
+# size in device pixels and the screen's box. In the reading view a row's
+# cells go on along the lines it wraps to.
 MEASURE = """
     const screen = document.getElementById('screen');
     const row = screen.querySelector('[data-row="' + arguments[0] + '"]');
     const box = screen.getBoundingClientRect();
-    const cell = box.width / 80;
+    const wrap = Number(screen.style.getPropertyValue('--wrap-columns')) || 80;
+    const cell = box.width / wrap;
+    const line = parseFloat(screen.style.getPropertyValue('--cell-height'));
     let worst = 0;
     let at = 0;
+    let firstTop = null;
     for (const span of row.children) {
       const text = span.firstChild;
       for (let i = 0; i < text.length; i++, at++) {
         const range = document.createRange();
         range.setStart(text, i);
         range.setEnd(text, i + 1);
-        worst = Math.max(worst, Math.abs(range.getBoundingClientRect().left - box.left - at * cell) / cell);
+        // The first cell of a wrapped line: some engines give the line's end too.
+        const rects = range.getClientRects();
+        const place = rects[rects.length - 1];
+        if (firstTop === null) firstTop = place.top;
+        worst = Math.max(worst, Math.abs(place.left - box.left - (at % wrap) * cell) / cell,
+                         Math.abs(place.top - firstTop - Math.floor(at / wrap) * line) / line);
       }
     }
-    return { worst, worstPixels: worst * cell * devicePixelRatio, cells: at, glyph: parseFloat(getComputedStyle(screen).fontSize) * devicePixelRatio,
-             box: box.toJSON(), view: [innerWidth, innerHeight] };"""
+    return { worst, worstPixels: worst * cell * devicePixelRatio, cells: at, wrap,
+             glyph: parseFloat(getComputedStyle(screen).fontSize) * devicePixelRatio,
+             box: box.toJSON(), view: [innerWidth, innerHeight],
+             scroll: [document.documentElement.scrollWidth, document.documentElement.clientWidth] };"""
 
 
 class LookTest(unittest.TestCase):
@@ -72,22 +83,36 @@ def lined_up(m):
 
 
 class Zoom(LookTest):
-    def test_zoom_enlarges_the_screen_until_it_fills_the_window_and_cells_line_up(self):
-        seen = {}
-        for factor in (1, 1.5, 2, 3, 4):
-            self.zoom(factor)
-            self.page.open()
-            self.page.run([("type", "1" * 63)])
-            seen[factor] = m = self.measure()
-            where = f"zoom {factor}: {m}"
-            self.assertEqual(m["cells"], 80, where)
-            self.assertTrue(lined_up(m), where)
-            self.assertLessEqual(m["box"]["right"], m["view"][0], where)
-            if factor > 1:
-                self.assertGreater(m["glyph"], seen[1]["glyph"], where)
-        largest = seen[4]
-        self.assertGreater(max(largest["box"]["width"] / largest["view"][0],
-                               largest["box"]["height"] / largest["view"][1]), 0.75, largest)
+    CURSOR = """
+        const c = document.getElementById('cursor').getBoundingClientRect();
+        return [c.left >= 0 && c.right <= innerWidth, c.width > 0];"""
+
+    def test_text_grows_with_every_zoom_step_and_rows_wrap_rather_than_run_off(self):
+        # Windows of 1280 and, at device scale 3, 1500 device pixels.
+        for scale, width, height in ((1, 1280, 800), (2, 1280, 800), (3, 500, 333)):
+            last = None
+            for factor in (1, 1.1, 1.25, 1.5, 1.75, 2, 2.5, 3, 4):
+                driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                    "width": round(width / factor), "height": round(height / factor),
+                    "deviceScaleFactor": scale * factor, "mobile": False})
+                self.page.open()
+                self.page.run([("type", "1" * 63)])
+                m = self.measure()
+                where = f"scale {scale}, zoom {factor}: {m}"
+                self.assertEqual(m["cells"], 80, where)
+                self.assertTrue(lined_up(m), where)
+                self.assertLessEqual(m["box"]["right"], m["view"][0], where)
+                self.assertLessEqual(m["scroll"][0], m["scroll"][1], f"scrolls sideways at {where}")
+                self.assertEqual(driver.execute_script(self.CURSOR), [True, True], where)
+                # 80 columns when they fit, whole cells a line when not.
+                self.assertEqual(m["wrap"] < 80, m["box"]["width"] / m["wrap"] * 80 > m["view"][0] - 16, where)
+                if last is not None:
+                    self.assertGreater(m["glyph"], last["glyph"], where)
+                last = m
+        # Back at 100 % the screen's own layout.
+        self.zoom(1)
+        self.page.open()
+        self.assertEqual(self.measure()["wrap"], 80)
 
     def test_cells_line_up_at_every_window_size(self):
         for width, height in ((1280, 800), (1024, 768), (800, 600), (640, 480), (333, 500)):

@@ -145,6 +145,17 @@ class Page:
         self.script = []
         self.driver.get(self.base_url + "/" + query)
         self.wait_idle()
+        self.wait_loaded()
+
+    def wait_loaded(self):
+        """Until the page has loaded and drawn two frames more: what it tells
+        a reader as it opens is told by then."""
+        self.wait_until(lambda: self.driver.execute_script("return document.readyState") == "complete",
+                        "the page to load")
+        self.driver.execute_script("""
+            window.vorlineFramed = false;
+            requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(() => { window.vorlineFramed = true; })));""")
+        self.wait_until(lambda: self.driver.execute_script("return window.vorlineFramed"), "two frames")
 
     def wait_until(self, condition, what):
         deadline = time.monotonic() + TIMEOUT

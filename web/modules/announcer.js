@@ -1,9 +1,10 @@
 // What a screen reader is told: each new line (prompts, results, reports),
 // not every key, nor the rows of an entry again once it is done (the reader
-// spoke its keys as they were typed), and the bell. Follows the updates and
-// the waits of the screen. The lines of one change (an update and the wait
-// after it) go in together as one paragraph, a line each in screen order, so
-// that a reader gets them as one addition in that order.
+// spoke its keys as they were typed), an entry erased at once or given
+// empty, the end, and the bell. Follows the updates and the waits of the
+// screen. The lines of one change (an update and the wait after it) go in
+// together as one paragraph, a line each in screen order, so that a reader
+// gets them as one addition in that order.
 import { rowText } from './screen.js';
 
 const screen = document.getElementById('screen');
@@ -22,14 +23,30 @@ let lastCursorRow = -1;
 // the last wait; -1 when none.
 let entryTop = -1;
 let entryBottom = -1;
+// The characters of the entry at the last wait.
+let typedBefore = 0;
 // The change under way: its new lines and whether it rang.
 let lines = [];
 let rang = false;
 let lastBellTold = -Infinity;
 let flushing = false;
 
+// Until the page has loaded, and two frames more so that its own events
+// go first, a reader is saying that it has: what comes before then waits
+// (Firefox's reader dropped the first prompt told as it loaded).
+let loaded = false;
+function afterLoad() {
+  requestAnimationFrame(() => requestAnimationFrame(() => {
+    loaded = true;
+    flush();
+  }));
+}
+if (document.readyState === 'complete') afterLoad();
+else window.addEventListener('load', afterLoad, { once: true });
+
 function flush() {
   flushing = false;
+  if (!loaded) return;
   const now = performance.now();
   const bell = rang && now - lastBellTold >= bellQuiet;
   rang = false;
@@ -66,6 +83,12 @@ function announceRow(row, prefixOnly) {
 function passRow(row) {
   if (row >= entryTop && row <= entryBottom) {
     announced[row] = rowText(row).trimEnd();
+    // Nothing typed is an answer too (taken as 0): said, as a reader says
+    // an empty line.
+    if (row === entryTop && typedBefore === 0) {
+      lines.push('Blank');
+      flushSoon();
+    }
     return;
   }
   announceRow(row, false);
@@ -99,15 +122,31 @@ screen.addEventListener('vorline-update', (event) => {
 
 // At a wait the line behind the cursor is a prompt (or a pause), unless an
 // entry with text in it goes on there: its rows reach down to the cursor.
+// An entry emptied at once (Esc) is told: a reader says one character
+// removed, not a whole entry.
 screen.addEventListener('vorline-wait', (event) => {
   if (lastCursorRow < 0) return;
   const line = event.detail && event.detail.line;
-  if (line && line.codes.length > 0 && entryTop >= 0) {
+  const typed = line ? line.codes.length : 0;
+  const sameEntry = entryTop >= 0 && lastCursorRow >= entryTop && lastCursorRow <= entryBottom;
+  if (line && typed === 0 && sameEntry && typedBefore > 1) {
+    lines.push('Entry erased');
+    flushSoon();
+  }
+  typedBefore = typed;
+  if (typed > 0 && entryTop >= 0) {
     entryBottom = Math.max(entryBottom, lastCursorRow);
     return;
   }
   announceRow(lastCursorRow, true);
   entryTop = entryBottom = line ? lastCursorRow : -1;
+});
+
+// The end is told with the screen's last lines, once: a status shown
+// from hidden is read by some readers twice, by others not at all.
+screen.addEventListener('vorline-end', () => {
+  lines.push('The program has ended.');
+  flushSoon();
 });
 
 screen.addEventListener('vorline-bell', () => {

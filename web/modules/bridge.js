@@ -196,6 +196,7 @@ const page = {
     screen.dataset.state = 'ended';
     status.hidden = false;
     restartButton.focus({ preventScroll: true });
+    screen.dispatchEvent(new CustomEvent('vorline-end', { bubbles: true }));
   },
 };
 

@@ -43,6 +43,13 @@ document.addEventListener('keydown', (event) => {
   if (event.target === touchInput && takenByTouchInput(event)) return;
   // On a button or a link the keys are the browser's: Tab, Enter, Space.
   if (event.target instanceof Element && event.target.closest('button, a')) return;
+  // A screen reader's browse mode leaves the focus on the screen's text:
+  // the next key brings it back to the entry, where the reader follows
+  // the caret; Escape and Tab only bring it back.
+  if (!hasEnded() && event.target !== keyInput && event.target !== touchInput) {
+    focusScreen();
+    if (event.key === 'Escape' || event.key === 'Tab') { event.preventDefault(); return; }
+  }
   const read = readEvent(event);
   if (hasEnded()) {
     if (read.startsAgain) { event.preventDefault(); begin(); }

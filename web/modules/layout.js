@@ -1,11 +1,12 @@
 // The screen's size: with a mouse, a 4:3 screen as large as text of the
 // reader's own size makes it, so that browser zoom enlarges it as any page
-// of text (a screen wider than the window scrolls), until the window is
-// narrower than half of it (zoomed to 400 %): then it fits the width. On a
-// phone or tablet it fills the window, the buttons under it or, held
-// sideways, beside it. Every cell lines up (alignCells), whatever the
-// engine's advance and the reader's own spacing, measured again whenever
-// they change.
+// of text; where the window is narrower than its 80 columns (zoomed in, a
+// narrow window) the rows wrap at a whole number of cells, a reading view
+// of the same cells that never scrolls sideways, and the text never
+// shrinks. On a phone or tablet it fills the window, the buttons under it
+// or, held sideways, beside it. Every cell lines up (alignCells), whatever
+// the engine's advance and the reader's own spacing, measured again
+// whenever they change.
 import { advance } from './screen_font.js';
 
 const screen = document.getElementById('screen');
@@ -15,6 +16,11 @@ export const coarse = window.matchMedia('(pointer: coarse)');
 
 let shownColumns = 80;
 let shownRows = 25;
+// The cells a line holds in the reading view (all of a row without it), and
+// the cursor's cell.
+let wrapColumns = 80;
+let cursorRow = 0;
+let cursorColumn = 0;
 // Whether the cursor can leave the window: a device keyboard may cover it,
 // or the screen is larger than the window.
 let beyondWindow = true;
@@ -145,20 +151,33 @@ export function fitScreen(columns = shownColumns, rows = shownRows) {
   // With a mouse, text of the reader's size sets the screen's own size; a
   // window narrower than half of it gives its width.
   const natural = columns * 0.6 * rootFontSize();
-  let fitted = Math.min(width, height * 4 / 3);
-  if (!coarse.matches) fitted = width < natural / 2 ? width : natural;
-  const screenWidth = Math.max(160, fitted);
-  beyondWindow = coarse.matches || screenWidth > width || screenWidth * 3 / 4 > viewHeight - 16;
+  const screenWidth = coarse.matches ? Math.max(160, Math.min(width, height * 4 / 3)) : natural;
   const cellWidth = screenWidth / columns;
   const cellHeight = (screenWidth * 3 / 4) / rows;
   const fontSize = Math.min(cellHeight / 1.2, cellWidth / advance);
+  wrapColumns = coarse.matches ? columns : Math.max(1, Math.min(columns, Math.floor(width / cellWidth)));
+  const wrapLines = Math.ceil(columns / wrapColumns);
+  beyondWindow = coarse.matches || rows * wrapLines * cellHeight > viewHeight - 16;
+  screen.classList.toggle('wrapped', wrapColumns < columns);
   screen.style.setProperty('--columns', String(columns));
   screen.style.setProperty('--rows', String(rows));
+  screen.style.setProperty('--wrap-columns', String(wrapColumns));
+  screen.style.setProperty('--wrap-lines', String(wrapLines));
   screen.style.setProperty('--cell-width', `${cellWidth}px`);
   screen.style.setProperty('--cell-height', `${cellHeight}px`);
   screen.style.setProperty('--font-size', `${fontSize}px`);
   alignCells();
+  placeCursor(cursorRow, cursorColumn);
   document.documentElement.classList.add('fitted');
+}
+
+// The cursor on its cell, in the reading view on the line its column wraps to.
+export function placeCursor(row, column) {
+  cursorRow = row;
+  cursorColumn = column;
+  const lines = Math.ceil(shownColumns / wrapColumns);
+  cursor.style.setProperty('--cursor-line', String(row * lines + Math.floor(column / wrapColumns)));
+  cursor.style.setProperty('--cursor-cell', String(column % wrapColumns));
 }
 
 // Keeps the line being typed in sight: above a device keyboard, inside a

@@ -5,7 +5,7 @@
 // that has only held blanks stays one run of them. A row is one line of text
 // to a screen reader either way. Each update drawn is told as a vorline-update
 // event on the screen.
-import { fitScreen } from './layout.js';
+import { fitScreen, placeCursor } from './layout.js';
 
 const screen = document.getElementById('screen');
 const rowsBox = document.getElementById('rows');
@@ -168,8 +168,7 @@ export function draw(heap, cells, stride, rows, columns, cursorRow, cursorColumn
   screen.dataset.cursor = `${cursorRow + 1},${cursorColumn + 1}`;
   screen.dataset.cursorShape = shapes[shape];
   cursor.className = shapes[shape];
-  cursor.style.setProperty('--cursor-row', String(cursorRow));
-  cursor.style.setProperty('--cursor-column', String(cursorColumn));
+  placeCursor(cursorRow, cursorColumn);
   // The blink starts over where the cursor lands, as on the PC.
   if (moved) cursor.getAnimations().forEach((a) => { a.currentTime = 0; });
   screen.dispatchEvent(new CustomEvent('vorline-update', {

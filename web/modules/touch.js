@@ -34,6 +34,16 @@ export function takenByTouchInput(event) {
     ([...event.key].length === 1 && !event.ctrlKey && !event.altKey);
 }
 
+// Where two texts differ: the length of what they begin with alike, and
+// of what they end with alike after that.
+function difference(a, b) {
+  let start = 0;
+  while (start < a.length && start < b.length && a[start] === b[start]) start++;
+  let end = 0;
+  while (end < a.length - start && end < b.length - start && a[a.length - 1 - end] === b[b.length - 1 - end]) end++;
+  return [start, end];
+}
+
 // An input whose text is typed as keys, the input then put back to held()
 // ({ text, cursor }). A composition's text is typed as it
 // goes; what the PC refuses is left out and so never erased again, and a
@@ -45,20 +55,21 @@ function takeText(input, held) {
   // What the input holds beyond what it was put back to: the text typed
   // into it.
   function added() {
-    const { text } = put;
-    const value = input.value;
-    let start = 0;
-    while (start < text.length && start < value.length && text[start] === value[start]) start++;
-    let end = 0;
-    while (end < text.length - start && end < value.length - start &&
-           text[text.length - 1 - end] === value[value.length - 1 - end]) end++;
-    return value.slice(start, value.length - end);
+    const [start, end] = difference(put.text, input.value);
+    return input.value.slice(start, input.value.length - end);
+  }
+
+  // Only what changed is replaced, so that a reader hears the character
+  // removed rather than the whole line again.
+  function replaceChanged(text) {
+    const [start, end] = difference(input.value, text);
+    input.setRangeText(text.slice(start, text.length - end), start, input.value.length - end, 'end');
   }
 
   function putBack() {
     put = held();
     const { text, cursor } = put;
-    if (input.value !== text) input.value = text;
+    if (input.value !== text) replaceChanged(text);
     if (document.activeElement === input && (input.selectionStart !== cursor || input.selectionEnd !== cursor)) {
       input.setSelectionRange(cursor, cursor);
     }
@@ -122,6 +133,12 @@ function takeText(input, held) {
 const nothing = { text: '', cursor: 0 };
 let typedLine = nothing;
 let composing = false;
+
+// Only a phone's or tablet's keyboard types into it: elsewhere a reader
+// would find a field that does nothing.
+const offerTouchInput = () => { touchInput.hidden = !coarse.matches; };
+offerTouchInput();
+coarse.addEventListener('change', offerTouchInput);
 
 takeText(touchInput, () => nothing);
 const showTypedLine = takeText(keyInput, () => typedLine);

@@ -79,6 +79,28 @@ constexpr Keypad keypad_keys[] = {
     {"NumpadDecimal", NamedKey::del},
 };
 
+// The browser's own ways to its address bar, menu, tabs and history, which
+// the line editor only refuses or ignores: the browser's. Ctrl-W and Ctrl-N
+// (a tab closed, a window opened) no page can keep.
+struct BrowserChord {
+    std::string_view code;
+    bool ctrl;
+    bool alt;
+};
+constexpr BrowserChord browser_chords[] = {
+    {"KeyL", true, false},     {"KeyD", false, true},      {"KeyF", false, true},
+    {"KeyE", false, true},     {"Tab", true, false},       {"PageUp", true, false},
+    {"PageDown", true, false}, {"ArrowLeft", false, true}, {"ArrowRight", false, true},
+    {"Home", false, true},     {"KeyW", true, false},      {"KeyN", true, false},
+};
+
+bool is_browser_chord(std::string_view code, const KeyModifiers& m) {
+    for (const BrowserChord& chord : browser_chords) {
+        if (chord.code == code && chord.ctrl == m.ctrl && chord.alt == m.alt) return true;
+    }
+    return false;
+}
+
 // The codes of the keys that type characters are named after their US
 // legends: the US character of the physical key, or 0.
 char us_character(std::string_view code) {
@@ -211,6 +233,7 @@ BrowserKeyResult pc_key_for_browser_event(const BrowserKeyEvent& event, PcKey& k
     std::u32string_view k = event.key;
     std::string_view code = event.code;
 
+    if (is_browser_chord(code, m)) return BrowserKeyResult::browser;
     if (k == U"Cancel" || (m.ctrl && (code == "Pause" || code == "ScrollLock"))) {
         return give({0x00, 0x00}, key);  // Ctrl-Break
     }

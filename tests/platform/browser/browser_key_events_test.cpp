@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "console/entry_keys.h"
 #include "pc_key_text.h"
 #include "platform/browser/browser_key_events.h"
 #include "platform/machine/key_characters.h"
@@ -71,7 +72,8 @@ const KeyCase key_cases[] = {
     {"grey Home", "Home", U"Home", 0, R::key, {0xE0, 0x47}},
     {"keypad Home", "Numpad7", U"Home", 0, R::key, {0x00, 0x47}},
     {"Ctrl grey Left", "ArrowLeft", U"ArrowLeft", ctrl, R::key, {0xE0, 0x73}},
-    {"Alt grey Left", "ArrowLeft", U"ArrowLeft", alt, R::key, {0x00, 0x9B}},
+    {"Alt grey Right: the browser's history", "ArrowRight", U"ArrowRight", alt, R::browser, {}},
+    {"Alt grey Up", "ArrowUp", U"ArrowUp", alt, R::key, {0x00, 0x98}},
     {"grey Ins", "Insert", U"Insert", 0, R::key, {0xE0, 0x52}},
     {"Shift-Insert: pastes", "Insert", U"Insert", shift, R::paste, {}},
     {"grey Del", "Delete", U"Delete", 0, R::key, {0xE0, 0x53}},
@@ -132,6 +134,48 @@ TEST(BrowserKeyEvents, EachLayoutGivesThePcKeyOfTheBios) {
             EXPECT_EQ(hex(key), hex(c.pc_key));
         }
     }
+}
+
+// The browser's keys for its address bar, menu, tabs and history, each with
+// the key the PC would give for it: the line editor only refuses or ignores
+// that key, so the program loses nothing by leaving it to the browser.
+struct BrowserKeyCase {
+    const char* name;
+    const char* code;
+    std::u32string_view key;
+    uint32_t modifiers;
+    PcKey pc_key;
+};
+
+const BrowserKeyCase browser_key_cases[] = {
+    {"Ctrl-L: the address bar", "KeyL", U"l", ctrl, {0x0C, 0x26}},
+    {"Alt-D: the address bar", "KeyD", U"d", alt, {0x00, 0x20}},
+    {"Alt-F: the menu", "KeyF", U"f", alt, {0x00, 0x21}},
+    {"Alt-E: the menu", "KeyE", U"e", alt, {0x00, 0x12}},
+    {"Ctrl-Tab: the next tab", "Tab", U"Tab", ctrl, {0x00, 0x94}},
+    {"Ctrl-Shift-Tab: the tab before", "Tab", U"Tab", ctrl | shift, {0x00, 0x94}},
+    {"Ctrl-PgUp: the tab before", "PageUp", U"PageUp", ctrl, {0xE0, 0x84}},
+    {"Ctrl-PgDn: the next tab", "PageDown", U"PageDown", ctrl, {0xE0, 0x76}},
+    {"Alt-Left: back", "ArrowLeft", U"ArrowLeft", alt, {0x00, 0x9B}},
+    {"Alt-Right: forward", "ArrowRight", U"ArrowRight", alt, {0x00, 0x9D}},
+    {"Alt-Home: the home page", "Home", U"Home", alt, {0x00, 0x97}},
+    {"a Cyrillic Ctrl-L", "KeyL", U"\u0434", ctrl, {0x0C, 0x26}},
+};
+
+TEST(BrowserKeyEvents, TheBrowsersOwnKeysAreLeftToIt) {
+    for (const BrowserKeyCase& c : browser_key_cases) {
+        SCOPED_TRACE(c.name);
+        BrowserKeyEvent event{c.code, c.key, c.modifiers};
+        PcKey key{};
+        EXPECT_EQ(static_cast<int>(pc_key_for_browser_event(event, key)),
+                  static_cast<int>(R::browser));
+        KeyKind kind = classify_keyboard_key(c.pc_key, true).kind;
+        EXPECT_TRUE(kind == KeyKind::refused || kind == KeyKind::ignored) << hex(c.pc_key);
+    }
+    // Ctrl-T shows the key labels where the browser lets it through.
+    PcKey key{};
+    BrowserKeyEvent ctrl_t{"KeyT", U"t", ctrl};
+    EXPECT_EQ(static_cast<int>(pc_key_for_browser_event(ctrl_t, key)), static_cast<int>(R::key));
 }
 
 TEST(BrowserKeyEvents, OnlyAFreshEnterStartsAgain) {
