@@ -27,6 +27,7 @@ struct Drawing {
     bool given_back = false;    // stopped: the terminal is someone else's until taken again
     bool fresh_line = false;    // the end leaves the cursor on a line of its own
     bool failed = false;        // the last update did not reach the terminal whole
+    bool multiplexed = false;   // the answers are a multiplexer's, not the terminal's it draws on
     bool answers_here = false;  // the keyboard's terminal is the one drawn on
 };
 
@@ -50,6 +51,18 @@ void send(const std::string& bytes) {
     if (written > 0) drawing.renderer.cut_short = true;
 }
 
+// A multiplexer answers for itself, before the terminal outside it has
+// shown the erase: a moment apart keeps that terminal from taking the erase
+// and the rest in one read, where a row drawn again as it was is no change
+// to a screen reader. Keys typed meanwhile wait in the terminal; a signal
+// cuts it short.
+constexpr int outer_terminal_ms = 100;
+
+void let_outer_terminal_show() {
+    pollfd wake{signals_wake_fd(), POLLIN, 0};
+    poll_checked(&wake, 1, outer_terminal_ms);
+}
+
 // A screen reader takes text that reaches the terminal together with a
 // clear for part of the clear and says nothing of it: the erase goes first,
 // and the rest of the update once the terminal has shown the erase, which its
@@ -62,6 +75,7 @@ void send_erase_apart(size_t erased) {
     if (drawing.failed) return;
     questions_attributes_sent();
     questions_wait_for_answer();
+    if (drawing.multiplexed) let_outer_terminal_show();
     drawing.update.erase(0, erased);
 }
 
@@ -131,6 +145,7 @@ void draw_start() {
     // Without a terminal nothing is drawn: the locale files need not be read.
     profile.utf8 = posix_console.screen_fd >= 0 && user_codeset_is_utf8();
     profile.linux_console = term_is_linux_console(std::getenv("TERM"));
+    drawing.multiplexed = term_is_multiplexer(std::getenv("TERM"));
     int rows = 24;
     int columns = 80;
     bool sized = terminal_size(rows, columns);
