@@ -316,6 +316,24 @@ EntryKey key_from_byte(uint8_t value) {
     return key_from_byte(read.value);
 }
 
+bool buffered_input_fast_path_on = true;
+
+// The fast path of grouping: the bytes typed as themselves that follow a
+// character just read go to the group straight from the host's buffer, up to
+// a full group, as the loop below would take them one at a time (none is a
+// carriage return, so after_carriage_return stays false).
+void take_buffered_characters() {
+    HostStdinBuffer& in = host_stdin_buffer;
+    size_t position = in.position;
+    int count = entry.group_count;
+    while (position < in.count && count < typeahead_capacity &&
+           input_byte_is_itself(in.bytes[position])) {
+        entry.group[count++] = in.bytes[position++];
+    }
+    in.position = position;
+    entry.group_count = static_cast<uint8_t>(count);
+}
+
 // grouping: nothing shows between keys (both redirected), so characters go
 // to the group here until a key that is not one.
 EntryKey next_redirected_key(bool grouping) {
@@ -325,6 +343,7 @@ EntryKey next_redirected_key(bool grouping) {
             EntryKey key = key_from_byte(read.value);
             if (!grouping || key.kind != KeyKind::character) return key;
             add_to_group(key.character);
+            if (buffered_input_fast_path_on) take_buffered_characters();
             continue;
         }
         return key_from_event(read);
@@ -386,6 +405,10 @@ void finish_entry() {
 }
 
 }  // namespace
+
+void set_buffered_input_fast_path(bool on) {
+    buffered_input_fast_path_on = on;
+}
 
 void reset_line_entry() {
     after_carriage_return = false;
