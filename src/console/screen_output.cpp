@@ -176,18 +176,18 @@ bool item_needs_new_line(int used, unsigned length) {
 
 // print_text and print_integer while the stream fast path applies, which
 // nothing they do turns off: the fit, the item and the line end straight to
-// the stream.
+// the stream. Flattened: the pieces are a few instructions each.
 void fast_fit_item(unsigned length) {
     if (item_needs_new_line(io.stream_column - 1, length)) fast_new_line();
 }
 
-void fast_print_text(std::string_view text, LineEnd end) {
+[[gnu::flatten]] void fast_print_text(std::string_view text, LineEnd end) {
     fast_fit_item(item_length(text.size()));
     if (!text.empty()) fast_put_text(text);
     if (end == end_line) fast_new_line();
 }
 
-void fast_print_display_form(const DisplayForm& form, LineEnd end) {
+[[gnu::flatten]] void fast_print_display_form(const DisplayForm& form, LineEnd end) {
     fast_fit_item(form.length);
     fast_put_display_form(form);
     if (end == end_line) fast_new_line();
