@@ -292,8 +292,8 @@ void carry_out_function(EntryFunction function) {
 
 // ---- Where keys come from ---------------------------------------------------
 
-// The key a byte of input gives.
-EntryKey key_from_byte(uint8_t value) {
+// The key a byte of input gives. Inlined: it is asked once a byte.
+[[gnu::always_inline]] inline EntryKey key_from_byte(uint8_t value) {
     bool ends_line = value == '\r' || (value == '\n' && !after_carriage_return);
     after_carriage_return = value == '\r';
     // Text files here end their lines with a line feed alone.
@@ -318,11 +318,12 @@ EntryKey key_from_byte(uint8_t value) {
 
 bool buffered_input_fast_path_on = true;
 
-// The fast path of grouping: the bytes typed as themselves that follow a
-// character just read go to the group straight from the host's buffer, up to
-// a full group, as the loop below would take them one at a time (none is a
-// carriage return, so after_carriage_return stays false).
-void take_buffered_characters() {
+// The fast path of grouping: after a character just read, the bytes typed
+// as themselves that follow it go to the group straight from the host's
+// buffer, up to a full group, and the byte after them is taken there too:
+// true with its key (never a character). The bytes and keys are the ones
+// the loop below would take one at a time.
+bool take_buffered_key(EntryKey& key) {
     HostStdinBuffer& in = host_stdin_buffer;
     size_t position = in.position;
     int count = entry.group_count;
@@ -330,8 +331,15 @@ void take_buffered_characters() {
            input_byte_is_itself(in.bytes[position])) {
         entry.group[count++] = in.bytes[position++];
     }
-    in.position = position;
     entry.group_count = static_cast<uint8_t>(count);
+    // A character after a full group is the loop's: it places the group first.
+    if (position == in.count || input_byte_is_itself(in.bytes[position])) {
+        in.position = position;
+        return false;
+    }
+    in.position = position + 1;
+    key = key_from_byte(in.bytes[position]);
+    return true;
 }
 
 // grouping: nothing shows between keys (both redirected), so characters go
@@ -343,7 +351,7 @@ EntryKey next_redirected_key(bool grouping) {
             EntryKey key = key_from_byte(read.value);
             if (!grouping || key.kind != KeyKind::character) return key;
             add_to_group(key.character);
-            if (buffered_input_fast_path_on) take_buffered_characters();
+            if (buffered_input_fast_path_on && take_buffered_key(key)) return key;
             continue;
         }
         return key_from_event(read);
@@ -422,7 +430,8 @@ std::string_view read_entry_line() {
             if (!io.input_redirected && !host_key_waiting()) place_group();
             show_cursor();
         }
-        offer_typed_line(!io.input_redirected);
+        // Redirected input offers nothing: the line stays closed, as it starts.
+        if (!io.input_redirected) offer_typed_line(true);
         EntryKey key = next_key(both);
         if (!both) hide_cursor();
         switch (key.kind) {
@@ -432,7 +441,7 @@ std::string_view read_entry_line() {
             case KeyKind::function:
                 place_group();
                 if (key.function == EntryFunction::enter) {
-                    offer_typed_line(false);
+                    if (!io.input_redirected) offer_typed_line(false);
                     finish_entry();
                     return {reinterpret_cast<const char*>(entry.line), entry.length};
                 }

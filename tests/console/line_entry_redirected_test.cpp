@@ -42,8 +42,8 @@ TEST_F(LineEntryTest, RedirectedLinesAndLineEnds) {
 }
 
 // Both redirected, the characters of a line go to the group straight from
-// the input buffer: the same entries, stream, bells and record as the bytes
-// taken one at a time. Lines past the group and past the entry's capacity,
+// the input buffer, and the byte after them is taken there too: the same
+// entries, stream, bells and record as the bytes taken one at a time. Lines past the group and past the entry's capacity,
 // bytes that are not typed as themselves anywhere in a run, every line end.
 TEST_F(LineEntryTest, CharactersTakenInPlaceGiveWhatBytesOneAtATimeGive) {
     struct Outcome {
