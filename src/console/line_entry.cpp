@@ -21,6 +21,8 @@ EntryState entry;
 namespace {
 
 // ---- The entry's state ----------------------------------------------------
+// The small steps of an entry are inlined (always_inline): without
+// optimisation across files each would be a call.
 
 // Lives across entries: a line feed right after a carriage return belongs to
 // the line the carriage return ended.
@@ -33,12 +35,12 @@ struct EntryChange {
     uint16_t length_before;
 };
 
-EntryChange change_from(uint16_t start) {
+[[gnu::always_inline]] inline EntryChange change_from(uint16_t start) {
     return {start, entry.cursor, entry.length};
 }
 
 // Nothing on the screen moves then, so the cursor is left alone.
-bool both_redirected() {
+[[gnu::always_inline]] inline bool both_redirected() {
     return io.input_redirected && io.output_redirected;
 }
 
@@ -50,7 +52,7 @@ void put_entry_character(uint8_t character) {
     if (character == 0xFF) put_char(character);
 }
 
-void left_move() {
+[[gnu::always_inline]] inline void left_move() {
     if (both_redirected()) return;
     if (io.cursor_column > 1) {
         set_cursor(io.cursor_row, io.cursor_column - 1);
@@ -60,14 +62,14 @@ void left_move() {
     // At the top left corner there is no row above to go to: stay.
 }
 
-void apply_full_line_rule() {
+[[gnu::always_inline]] inline void apply_full_line_rule() {
     if (io.cursor_column != io.line_width + 1) return;
     // Break the line now, so the cursor shows at the start of the next row.
     put_entry_character(entry.cursor < entry.length ? entry.line[entry.cursor] : ' ');
     left_move();
 }
 
-void redraw(EntryChange change) {
+[[gnu::always_inline]] inline void redraw(EntryChange change) {
     // With both redirected the cursor stays; the moves would do nothing.
     const bool moves = !both_redirected();
     if (moves) {
@@ -92,7 +94,7 @@ void redraw(EntryChange change) {
     }
 }
 
-void move_entry_cursor(uint16_t position) {
+[[gnu::always_inline]] inline void move_entry_cursor(uint16_t position) {
     EntryChange change = change_from(entry.cursor);
     entry.cursor = position;
     redraw(change);
@@ -134,7 +136,7 @@ bool is_word_character(uint8_t character) {
 
 // n characters at the cursor, inserted or overwriting; refused as a whole
 // when the line would pass its capacity.
-void place_characters(const uint8_t* characters, int n) {
+[[gnu::always_inline]] inline void place_characters(const uint8_t* characters, int n) {
     EntryChange change = change_from(entry.cursor);
     int c = entry.cursor;
     int length = entry.length;
@@ -159,14 +161,14 @@ void place_characters(const uint8_t* characters, int n) {
 }
 
 // Characters typed ahead wait in the group and go in together.
-void place_group() {
+[[gnu::always_inline]] inline void place_group() {
     if (entry.group_count == 0) return;
     int n = entry.group_count;
     entry.group_count = 0;
     place_characters(entry.group, n);
 }
 
-void add_to_group(uint8_t character) {
+[[gnu::always_inline]] inline void add_to_group(uint8_t character) {
     if (entry.group_count == typeahead_capacity) place_group();
     entry.group[entry.group_count++] = character;
 }
@@ -323,7 +325,7 @@ bool buffered_input_fast_path_on = true;
 // buffer, up to a full group, and the byte after them is taken there too:
 // true with its key (never a character). The bytes and keys are the ones
 // the loop below would take one at a time.
-bool take_buffered_key(EntryKey& key) {
+[[gnu::always_inline]] inline bool take_buffered_key(EntryKey& key) {
     HostStdinBuffer& in = host_stdin_buffer;
     size_t position = in.position;
     int count = entry.group_count;
@@ -344,7 +346,7 @@ bool take_buffered_key(EntryKey& key) {
 
 // grouping: nothing shows between keys (both redirected), so characters go
 // to the group here until a key that is not one.
-EntryKey next_redirected_key(bool grouping) {
+[[gnu::always_inline]] inline EntryKey next_redirected_key(bool grouping) {
     for (;;) {
         StdinByte read = host_stdin_read_byte();
         if (read.kind == StdinByte::byte) [[likely]] {
@@ -358,28 +360,28 @@ EntryKey next_redirected_key(bool grouping) {
     }
 }
 
-EntryKey next_key(bool grouping) {
+[[gnu::always_inline]] inline EntryKey next_key(bool grouping) {
     if (io.input_redirected) return next_redirected_key(grouping);
     return classify_keyboard_key(host_read_key(), io.enhanced_keyboard);
 }
 
 // ---- The entry: start, cursor while waiting, end ---------------------------
 
-void show_cursor() {
+[[gnu::always_inline]] inline void show_cursor() {
     screen_set_cursor_shape(entry.insert_mode ? CursorShape::block : CursorShape::underline);
     int column = std::min(io.cursor_column, io.line_width);
     screen_set_cursor(io.cursor_row - 1, column - 1);
 }
 
-void hide_cursor() {
+[[gnu::always_inline]] inline void hide_cursor() {
     if (!io.cursor_visible) screen_set_cursor_shape(CursorShape::hidden);
 }
 
-void offer_typed_line(bool open) {
+[[gnu::always_inline]] inline void offer_typed_line(bool open) {
     host_offer_typed_line({open, entry.line, entry.length, entry.cursor});
 }
 
-void start_entry() {
+[[gnu::always_inline]] inline void start_entry() {
     entry.length = 0;
     entry.cursor = 0;
     entry.insert_mode = false;
@@ -390,7 +392,7 @@ void start_entry() {
     if (!both_redirected()) hide_cursor();
 }
 
-void finish_entry() {
+[[gnu::always_inline]] inline void finish_entry() {
     entry.insert_mode = false;
     io.entry_typing_echo = false;
     // The redraws below write the entry to the stream when output is

@@ -75,7 +75,7 @@ struct HostStreamBuffer {
 extern HostStreamBuffer host_stream_buffer;
 
 // 1 to 16 bytes in words that may overlap.
-inline void host_copy_short(char* to, const char* from, size_t count) {
+[[gnu::always_inline]] inline void host_copy_short(char* to, const char* from, size_t count) {
     if (count >= 8) {
         uint64_t first = 0;
         uint64_t last = 0;
@@ -104,7 +104,7 @@ inline void host_copy_short(char* to, const char* from, size_t count) {
 
 // Copies up to 48 bytes into the buffer when they fit; false, copying
 // nothing, when the run is longer or the buffer has no room for it.
-inline bool host_stream_put_short(const char* bytes, size_t count) {
+[[gnu::always_inline]] inline bool host_stream_put_short(const char* bytes, size_t count) {
     HostStreamBuffer& stream = host_stream_buffer;
     if (count > 48 || stream.capacity - stream.count < count) return false;
     char* to = stream.bytes + stream.count;
@@ -120,7 +120,7 @@ inline bool host_stream_put_short(const char* bytes, size_t count) {
 }
 
 // host_stream_write, with the short runs copied in place.
-inline void host_stream_put(const char* bytes, size_t count) {
+[[gnu::always_inline]] inline void host_stream_put(const char* bytes, size_t count) {
     if (!host_stream_put_short(bytes, count)) [[unlikely]] {
         host_stream_write(bytes, count);
     }
