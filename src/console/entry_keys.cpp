@@ -120,7 +120,7 @@ EntryKey classify_keyboard_key(PcKey key, bool enhanced_keyboard) {
     return typed(character);  // 7Fh too: Ctrl-Backspace
 }
 
-EntryKey classify_input_byte(uint8_t byte) {
+EntryKey classify_other_input_byte(uint8_t byte) {
     if (byte < 0x20) return control_table[byte];
     if (byte == 0xFE) return refused;  // 00h stands for it
     return typed(byte);

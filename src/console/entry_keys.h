@@ -38,7 +38,17 @@ struct EntryKey {
 // A key from the console keyboard. With the enhanced keyboard a character
 // code E0h or F0h with a scan code is a grey key without a character code.
 EntryKey classify_keyboard_key(PcKey key, bool enhanced_keyboard);
+// A byte of redirected standard input that is typed as itself: all from 20h
+// but FEh, which 00h stands for. In the header: it is asked once a byte.
+constexpr bool input_byte_is_itself(uint8_t byte) {
+    return byte >= 0x20 && byte != 0xFE;
+}
+// Any other byte of redirected standard input.
+EntryKey classify_other_input_byte(uint8_t byte);
 // A byte of redirected standard input.
-EntryKey classify_input_byte(uint8_t byte);
+inline EntryKey classify_input_byte(uint8_t byte) {
+    if (input_byte_is_itself(byte)) return {KeyKind::character, EntryFunction::nothing, byte};
+    return classify_other_input_byte(byte);
+}
 
 }  // namespace vorline

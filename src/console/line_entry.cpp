@@ -23,6 +23,8 @@ EntryState entry;
 namespace {
 
 // ---- The entry's state ----------------------------------------------------
+// The small steps of an entry are inlined (always_inline): without
+// optimisation across files each would be a call.
 
 // Lives across entries: a line feed right after a carriage return belongs to
 // the line the carriage return ended.
@@ -35,12 +37,12 @@ struct EntryChange {
     uint16_t length_before;
 };
 
-EntryChange change_from(uint16_t start) {
+[[gnu::always_inline]] inline EntryChange change_from(uint16_t start) {
     return {start, entry.cursor, entry.length};
 }
 
 // Nothing on the screen moves then, so the cursor is left alone.
-bool both_redirected() {
+[[gnu::always_inline]] inline bool both_redirected() {
     return io.input_redirected && io.output_redirected;
 }
 
@@ -52,7 +54,7 @@ void put_entry_character(uint8_t character) {
     if (character == 0xFF) put_char(character);
 }
 
-void left_move() {
+[[gnu::always_inline]] inline void left_move() {
     if (both_redirected()) return;
     if (io.cursor_column > 1) {
         set_cursor(io.cursor_row, io.cursor_column - 1);
@@ -62,14 +64,14 @@ void left_move() {
     // At the top left corner there is no row above to go to: stay.
 }
 
-void apply_full_line_rule() {
+[[gnu::always_inline]] inline void apply_full_line_rule() {
     if (io.cursor_column != io.line_width + 1) return;
     // Break the line now, so the cursor shows at the start of the next row.
     put_entry_character(entry.cursor < entry.length ? entry.line[entry.cursor] : ' ');
     left_move();
 }
 
-void redraw(EntryChange change) {
+[[gnu::always_inline]] inline void redraw(EntryChange change) {
     // With both redirected the cursor stays; the moves would do nothing.
     const bool moves = !both_redirected();
     if (moves) {
@@ -94,7 +96,7 @@ void redraw(EntryChange change) {
     }
 }
 
-void move_entry_cursor(uint16_t position) {
+[[gnu::always_inline]] inline void move_entry_cursor(uint16_t position) {
     EntryChange change = change_from(entry.cursor);
     entry.cursor = position;
     redraw(change);
@@ -136,7 +138,7 @@ bool is_word_character(uint8_t character) {
 
 // n characters at the cursor, inserted or overwriting; refused as a whole
 // when the line would pass its capacity.
-void place_characters(const uint8_t* characters, int n) {
+[[gnu::always_inline]] inline void place_characters(const uint8_t* characters, int n) {
     EntryChange change = change_from(entry.cursor);
     int c = entry.cursor;
     int length = entry.length;
@@ -161,14 +163,14 @@ void place_characters(const uint8_t* characters, int n) {
 }
 
 // Characters typed ahead wait in the group and go in together.
-void place_group() {
+[[gnu::always_inline]] inline void place_group() {
     if (entry.group_count == 0) return;
     int n = entry.group_count;
     entry.group_count = 0;
     place_characters(entry.group, n);
 }
 
-void add_to_group(uint8_t character) {
+[[gnu::always_inline]] inline void add_to_group(uint8_t character) {
     if (entry.group_count == typeahead_capacity) place_group();
     entry.group[entry.group_count++] = character;
 }
@@ -294,8 +296,8 @@ void carry_out_function(EntryFunction function) {
 
 // ---- Where keys come from ---------------------------------------------------
 
-// The key a byte of input gives.
-EntryKey key_from_byte(uint8_t value) {
+// The key a byte of input gives. Inlined: it is asked once a byte.
+[[gnu::always_inline]] inline EntryKey key_from_byte(uint8_t value) {
     bool ends_line = value == '\r' || (value == '\n' && !after_carriage_return);
     after_carriage_return = value == '\r';
     // Text files here end their lines with a line feed alone.
@@ -412,38 +414,75 @@ EntryKey next_input_key() {
     return key_from_sequence(read.value);
 }
 
+bool buffered_input_fast_path_on = true;
+
+// A byte that stands for itself and begins no UTF-8 sequence: the fast
+// path's own, with no reading ahead.
+[[gnu::always_inline]] inline bool input_byte_is_plain(uint8_t byte) {
+    return input_byte_is_itself(byte) && (byte < 0xC2 || byte > 0xF4);
+}
+
+// The fast path of grouping: after a character just read, the plain bytes
+// that follow it go to the group straight from the host's buffer, up to a
+// full group, and the byte after them is taken there too when it is no
+// character: true with its key. The bytes and keys are the ones the loop
+// below would take one at a time.
+[[gnu::always_inline]] inline bool take_buffered_key(EntryKey& key) {
+    HostStdinBuffer& in = host_stdin_buffer;
+    size_t position = in.position;
+    int count = entry.group_count;
+    while (position < in.count && count < typeahead_capacity &&
+           input_byte_is_plain(in.bytes[position])) {
+        entry.group[count++] = in.bytes[position++];
+    }
+    entry.group_count = static_cast<uint8_t>(count);
+    // A character after a full group is the loop's: it places the group
+    // first; so is a sequence, which it reads ahead.
+    if (position == in.count || input_byte_is_itself(in.bytes[position])) {
+        in.position = position;
+        return false;
+    }
+    in.position = position + 1;
+    key = key_from_byte(in.bytes[position]);
+    return true;
+}
+
 // grouping: nothing shows between keys (both redirected), so characters go
 // to the group here until a key that is not one.
-EntryKey next_redirected_key(bool grouping) {
+[[gnu::always_inline]] inline EntryKey next_redirected_key(bool grouping) {
     for (;;) {
         EntryKey key = next_input_key();
         if (!grouping || key.kind != KeyKind::character) return key;
         add_to_group(key.character);
+        // Bytes read ahead come first, in their order.
+        if (buffered_input_fast_path_on && read_ahead.count == 0 && take_buffered_key(key)) {
+            return key;
+        }
     }
 }
 
-EntryKey next_key(bool grouping) {
+[[gnu::always_inline]] inline EntryKey next_key(bool grouping) {
     if (io.input_redirected) return next_redirected_key(grouping);
     return classify_keyboard_key(host_read_key(), io.enhanced_keyboard);
 }
 
 // ---- The entry: start, cursor while waiting, end ---------------------------
 
-void show_cursor() {
+[[gnu::always_inline]] inline void show_cursor() {
     screen_set_cursor_shape(entry.insert_mode ? CursorShape::block : CursorShape::underline);
     int column = std::min(io.cursor_column, io.line_width);
     screen_set_cursor(io.cursor_row - 1, column - 1);
 }
 
-void hide_cursor() {
+[[gnu::always_inline]] inline void hide_cursor() {
     if (!io.cursor_visible) screen_set_cursor_shape(CursorShape::hidden);
 }
 
-void offer_typed_line(bool open) {
+[[gnu::always_inline]] inline void offer_typed_line(bool open) {
     host_offer_typed_line({open, entry.line, entry.length, entry.cursor});
 }
 
-void start_entry() {
+[[gnu::always_inline]] inline void start_entry() {
     entry.length = 0;
     entry.cursor = 0;
     entry.insert_mode = false;
@@ -454,7 +493,7 @@ void start_entry() {
     if (!both_redirected()) hide_cursor();
 }
 
-void finish_entry() {
+[[gnu::always_inline]] inline void finish_entry() {
     entry.insert_mode = false;
     io.entry_typing_echo = false;
     // The redraws below write the entry to the stream when output is
@@ -478,6 +517,10 @@ void finish_entry() {
 
 }  // namespace
 
+void set_buffered_input_fast_path(bool on) {
+    buffered_input_fast_path_on = on;
+}
+
 void reset_line_entry() {
     after_carriage_return = false;
     read_ahead.count = 0;
@@ -491,7 +534,8 @@ std::string_view read_entry_line() {
             if (!io.input_redirected && !host_key_waiting()) place_group();
             show_cursor();
         }
-        offer_typed_line(!io.input_redirected);
+        // Redirected input offers nothing: the line stays closed, as it starts.
+        if (!io.input_redirected) offer_typed_line(true);
         EntryKey key = next_key(both);
         if (!both) hide_cursor();
         switch (key.kind) {
@@ -501,7 +545,7 @@ std::string_view read_entry_line() {
             case KeyKind::function:
                 place_group();
                 if (key.function == EntryFunction::enter) {
-                    offer_typed_line(false);
+                    if (!io.input_redirected) offer_typed_line(false);
                     finish_entry();
                     return {reinterpret_cast<const char*>(entry.line), entry.length};
                 }

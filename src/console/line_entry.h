@@ -25,6 +25,10 @@ extern EntryState entry;
 // of redirected input. The line stays valid until the next entry.
 std::string_view read_entry_line();
 
+// The fast path of redirected input (on unless a test turns it off): the
+// characters of a line taken from the host's input buffer in place.
+void set_buffered_input_fast_path(bool on);
+
 // Forgets the last byte read from redirected input, for a fresh input stream.
 void reset_line_entry();
 

@@ -37,12 +37,12 @@ void put_on_stream(uint8_t character) {
 
 bool stream_fast_path_on = true;
 
-bool stream_fast_path_applies() {
+[[gnu::always_inline]] inline bool stream_fast_path_applies() {
     return stream_fast_path_on && io.output_redirected && !io.entry_typing_echo &&
            !io.entry_display_mode;
 }
 
-void advance_stream_column(size_t count) {
+[[gnu::always_inline]] inline void advance_stream_column(size_t count) {
     io.stream_column = static_cast<uint8_t>(std::min<size_t>(io.stream_column + count, 255));
 }
 
@@ -58,7 +58,7 @@ bool word_has_control_code(const char* bytes) {
 
 // A word at a time, the last one overlapping the one before it: prompts and
 // result texts are 4 to 40 bytes.
-bool has_control_code(const char* bytes, size_t count) {
+[[gnu::always_inline]] inline bool has_control_code(const char* bytes, size_t count) {
     if (count >= 8) {
         for (size_t i = 0; i + 8 < count; i += 8) {
             if (word_has_control_code<uint64_t>(bytes + i)) return true;
@@ -88,44 +88,46 @@ bool has_control_code(const char* bytes, size_t count) {
             continue;
         }
         if (c != 0 && c != 13 && c != 10) continue;
-        host_stream_write(bytes + run, i - run);
+        host_stream_put(bytes + run, i - run);
         run = i + 1;
         if (c != 0) {
-            host_stream_write("\r\n", 2);
+            host_stream_put("\r\n", 2);
             column = 1;
         }
     }
-    host_stream_write(bytes + run, count - run);
+    host_stream_put(bytes + run, count - run);
     io.stream_column = static_cast<uint8_t>(std::min<size_t>(column, 255));
 }
 
-// Any bytes, as put_on_stream would put each of them. Flattened, so that the
-// stream's short copy is part of it.
-[[gnu::flatten]] void fast_put_bytes(const char* bytes, size_t count) {
+// Any bytes, as put_on_stream would put each of them, the stream's short copy
+// inlined.
+[[gnu::always_inline]] inline void fast_put_bytes(const char* bytes, size_t count) {
     // Nearly every text has no control code at all: one pass finds that out.
     if (has_control_code(bytes, count)) {
         put_controlled_bytes_on_stream(bytes, count);
         return;
     }
-    host_stream_write(bytes, count);
+    host_stream_put(bytes, count);
     advance_stream_column(count);
 }
 
-void fast_put_text(std::string_view text) {
+[[gnu::always_inline]] inline void fast_put_text(std::string_view text) {
     io.escape_held = false;
     fast_put_bytes(text.data(), text.size());
 }
 
 // A display form has no control code, so the stream takes it unchecked.
-void fast_put_display_form(const DisplayForm& form) {
+[[gnu::always_inline]] inline void fast_put_display_form(const DisplayForm& form) {
     io.escape_held = false;
-    host_stream_write(form.characters, form.length);
-    advance_stream_column(form.length);
+    // Bounded, so that the inlined copy knows it stays in the form.
+    size_t length = std::min<size_t>(form.length, sizeof form.characters);
+    host_stream_put(form.characters, length);
+    advance_stream_column(length);
 }
 
-void fast_new_line() {
+[[gnu::always_inline]] inline void fast_new_line() {
     io.escape_held = false;
-    host_stream_write("\r\n", 2);
+    host_stream_put("\r\n", 2);
     io.stream_column = 1;
 }
 
@@ -162,14 +164,47 @@ void set_stream_fast_path(bool on) {
     stream_fast_path_on = on;
 }
 
-void fit_item(unsigned length) {
-    int used = io.output_redirected ? io.stream_column - 1 : io.cursor_column - 1;
+namespace {
+
+// The fit rule: an item of this length, with used columns of the line taken,
+// goes to a new line first.
+[[gnu::always_inline]] inline bool item_needs_new_line(int used, unsigned length) {
     int width = io.line_width;
     bool fits = length < 256 && used <= width && width - used >= static_cast<int>(length);
-    if (!fits && used > 0) new_line();
+    return !fits && used > 0;
+}
+
+// print_text and print_integer while the stream fast path applies, which
+// nothing they do turns off: the fit, the item and the line end straight to
+// the stream. Its pieces are inlined: they are a few instructions each.
+[[gnu::always_inline]] inline void fast_fit_item(unsigned length) {
+    if (item_needs_new_line(io.stream_column - 1, length)) fast_new_line();
+}
+
+void fast_print_text(std::string_view text, LineEnd end) {
+    fast_fit_item(item_length(text.size()));
+    if (!text.empty()) fast_put_text(text);
+    if (end == end_line) fast_new_line();
+}
+
+void fast_print_display_form(const DisplayForm& form, LineEnd end) {
+    fast_fit_item(form.length);
+    fast_put_display_form(form);
+    if (end == end_line) fast_new_line();
+}
+
+}  // namespace
+
+void fit_item(unsigned length) {
+    int used = io.output_redirected ? io.stream_column - 1 : io.cursor_column - 1;
+    if (item_needs_new_line(used, length)) new_line();
 }
 
 void print_text(std::string_view text, LineEnd end) {
+    if (stream_fast_path_applies()) {
+        fast_print_text(text, end);
+        return;
+    }
     fit_item(item_length(text.size()));
     put_text(text);
     if (end == end_line) new_line();
@@ -177,12 +212,12 @@ void print_text(std::string_view text, LineEnd end) {
 
 void print_integer(int16_t value, LineEnd end) {
     DisplayForm form = display_form(value);
-    fit_item(form.length);
     if (stream_fast_path_applies()) {
-        fast_put_display_form(form);
-    } else {
-        put_text(form.view());
+        fast_print_display_form(form, end);
+        return;
     }
+    fit_item(form.length);
+    put_text(form.view());
     if (end == end_line) new_line();
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,70 @@ void host_set_break_checking(bool on);
 void host_stream_write_byte(uint8_t byte);
 void host_stream_write(const char* bytes, size_t count);
 
+// The stream's buffer, where the host gathers the stream in memory (the
+// hosts on real handles); capacity 0 where it does not. Short runs are
+// copied into it here, in the caller, as host_stream_write would copy them:
+// without a build that optimises across files, a call for each piece of
+// output costs more than the copy.
+struct HostStreamBuffer {
+    char* bytes = nullptr;
+    size_t count = 0;
+    size_t capacity = 0;
+};
+extern HostStreamBuffer host_stream_buffer;
+
+// 1 to 16 bytes in words that may overlap.
+[[gnu::always_inline]] inline void host_copy_short(char* to, const char* from, size_t count) {
+    if (count >= 8) {
+        uint64_t first = 0;
+        uint64_t last = 0;
+        std::memcpy(&first, from, 8);
+        std::memcpy(&last, from + count - 8, 8);
+        std::memcpy(to, &first, 8);
+        std::memcpy(to + count - 8, &last, 8);
+    } else if (count >= 4) {
+        uint32_t first = 0;
+        uint32_t last = 0;
+        std::memcpy(&first, from, 4);
+        std::memcpy(&last, from + count - 4, 4);
+        std::memcpy(to, &first, 4);
+        std::memcpy(to + count - 4, &last, 4);
+    } else if (count >= 2) {
+        uint16_t first = 0;
+        uint16_t last = 0;
+        std::memcpy(&first, from, 2);
+        std::memcpy(&last, from + count - 2, 2);
+        std::memcpy(to, &first, 2);
+        std::memcpy(to + count - 2, &last, 2);
+    } else if (count == 1) {
+        *to = *from;
+    }
+}
+
+// Copies up to 48 bytes into the buffer when they fit; false, copying
+// nothing, when the run is longer or the buffer has no room for it.
+[[gnu::always_inline]] inline bool host_stream_put_short(const char* bytes, size_t count) {
+    HostStreamBuffer& stream = host_stream_buffer;
+    if (count > 48 || stream.capacity - stream.count < count) return false;
+    char* to = stream.bytes + stream.count;
+    if (count > 16) {
+        host_copy_short(to, bytes, 16);
+        if (count > 32) host_copy_short(to + 16, bytes + 16, 16);
+        host_copy_short(to + count - 16, bytes + count - 16, 16);
+    } else {
+        host_copy_short(to, bytes, count);
+    }
+    stream.count += count;
+    return true;
+}
+
+// host_stream_write, with the short runs copied in place.
+[[gnu::always_inline]] inline void host_stream_put(const char* bytes, size_t count) {
+    if (!host_stream_put_short(bytes, count)) [[unlikely]] {
+        host_stream_write(bytes, count);
+    }
+}
+
 // The console keyboard. read_key shows the screen and blocks.
 bool host_key_waiting();
 PcKey host_read_key();
@@ -92,6 +157,18 @@ struct StdinByte {
     HostError error = HostError::none;  // set when failed
 };
 StdinByte host_stdin_read_byte();
+
+// Redirected input read ahead and not yet taken, where the host reads it in
+// blocks (the hosts on real handles); empty elsewhere. Right after
+// host_stdin_read_byte gave a byte, the bytes that follow it here may be
+// taken in place, position moved past them: that read has just answered for
+// breaks, and the next one answers for the ones that come meanwhile.
+struct HostStdinBuffer {
+    uint8_t* bytes = nullptr;
+    size_t count = 0;
+    size_t position = 0;
+};
+extern HostStdinBuffer host_stdin_buffer;
 
 // A pause measured in time that discards keys typed before and during it.
 void host_pause_discarding_keys(int milliseconds);

@@ -50,6 +50,63 @@ TEST_F(LineEntryTest, RedirectedLinesAndLineEnds) {
     }
 }
 
+// Both redirected, the characters of a line go to the group straight from
+// the input buffer, and the byte after them is taken there too: the same
+// entries, stream, bells and record as the bytes taken one at a time. Lines past the group and past
+// the entry's capacity, bytes that are not typed as themselves anywhere in a run, every line end.
+TEST_F(LineEntryTest, CharactersTakenInPlaceGiveWhatBytesOneAtATimeGive) {
+    struct Outcome {
+        std::vector<std::string> entries;
+        std::string stream;
+        int bells;
+        IoState io;
+    };
+    auto run = [&](const std::string& input, bool in_place) {
+        start(true, true);
+        set_buffered_input_fast_path(in_place);
+        testing_host_set_stdin(input);
+        Outcome outcome;
+        try {
+            for (;;) outcome.entries.push_back(read_redirected_line());
+        } catch (const TestProgramEnded&) {
+        }
+        set_buffered_input_fast_path(true);
+        outcome.stream = testing_host_stream();
+        outcome.bells = testing_host_bells();
+        outcome.io = io;
+        return outcome;
+    };
+    std::vector<std::string> inputs = {
+        "12\r\n-32768\r\n",
+        "abc\ndef\n\n",
+        std::string(15, '1') + "\r" + std::string(16, '2') + "\r" + std::string(17, '3') + "\r",
+        std::string(255, '7') + "\r" + std::string(256, '8') + "\r" + std::string(300, '9') + "\r",
+        "12",
+        std::string("1\x00"
+                    "2\xfe"
+                    "3\xff"
+                    "4\xfd"
+                    "5 6\r",
+                    12),
+        // UTF-8 among plain bytes: read ahead, never taken in place.
+        "ab\xc3\xa9"
+        "cd\xe2\x82\xac"
+        "ef\xe2\x82gh\xc3\r\xf0\x9f\x98\x80i\r",
+    };
+    for (char control = 1; control < 32; ++control) {
+        inputs.push_back(std::string("ab") + control + "cd\r" + control + "ef\r");
+    }
+    for (const std::string& input : inputs) {
+        Outcome in_place = run(input, true);
+        Outcome one_at_a_time = run(input, false);
+        SCOPED_TRACE("input of " + std::to_string(input.size()) + " bytes");
+        EXPECT_EQ(in_place.entries, one_at_a_time.entries);
+        EXPECT_EQ(in_place.stream, one_at_a_time.stream);
+        EXPECT_EQ(in_place.bells, one_at_a_time.bells);
+        EXPECT_TRUE(in_place.io == one_at_a_time.io);
+    }
+}
+
 TEST_F(LineEntryTest, RedirectedEntryIsShownOnTheScreen) {
     start(true, false);
     testing_host_set_stdin("12\b3\r");

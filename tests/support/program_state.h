@@ -27,6 +27,7 @@ inline void reset_program_state(const TestHostOptions& options = {}) {
     set_error_report_handler(nullptr);
     set_break_report_handler(nullptr);
     set_stream_fast_path(true);
+    set_buffered_input_fast_path(true);
     set_unseen_screen_fast_path(true);
 }
 

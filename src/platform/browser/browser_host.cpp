@@ -83,6 +83,8 @@ void host_set_break_checking(bool on) {
 // Nothing is redirected in a page, so nothing reaches the stream.
 void host_stream_write_byte(uint8_t) {}
 void host_stream_write(const char*, size_t) {}
+HostStreamBuffer host_stream_buffer;
+HostStdinBuffer host_stdin_buffer;
 
 StdinByte host_stdin_read_byte() {
     return {};

@@ -2,7 +2,11 @@
 
 namespace vorline {
 
-InputStream input_stream;
+namespace {
+uint8_t input_bytes[input_capacity];
+}  // namespace
+
+HostStdinBuffer host_stdin_buffer{input_bytes, 0, 0};
 
 StdinByte host_stdin_read_byte() {
     InputStream& in = input_stream;

@@ -12,13 +12,9 @@ namespace vorline {
 
 constexpr size_t input_capacity = 64 * 1024;
 
-struct InputStream {
-    uint8_t bytes[input_capacity];
-    size_t count = 0;
-    size_t position = 0;
-};
-
-extern InputStream input_stream;
+// The seam's input buffer (host.h), here input_capacity bytes.
+using InputStream = HostStdinBuffer;
+inline InputStream& input_stream = host_stdin_buffer;
 
 // The first of the n bytes (n > 0) the host has just read into the buffer.
 StdinByte input_stream_filled(size_t n);

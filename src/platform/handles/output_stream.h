@@ -6,16 +6,15 @@
 
 #include <cstddef>
 
+#include "platform/host.h"
+
 namespace vorline {
 
 constexpr size_t stream_capacity = 64 * 1024;
 
-struct OutputStream {
-    char bytes[stream_capacity];
-    size_t count = 0;
-};
-
-extern OutputStream output_stream;
+// The seam's stream buffer (host.h), here stream_capacity bytes.
+using OutputStream = HostStreamBuffer;
+inline OutputStream& output_stream = host_stream_buffer;
 
 // Defined by the host's stream: the buffer is full, write it out. It leaves the buffer
 // empty (what cannot be written is lost, as DOS lost it on a full disk).

@@ -16,7 +16,6 @@ struct TestHost {
     TestKeySource source{};
     TestIdleHandler idle = nullptr;
     std::string stdin_bytes;
-    size_t stdin_position = 0;
     HostError stdin_failure = HostError::none;
     std::string stream;
     int bells = 0;
@@ -39,6 +38,7 @@ void forget_source_keys() {
 
 void testing_host_reset(const TestHostOptions& options) {
     host = TestHost{};
+    host_stdin_buffer = {};
     host.options = options;
     for (const std::string& entry : host.options.environment) {
         host.environment.push_back(entry.c_str());
@@ -70,7 +70,8 @@ void testing_host_push_key_after_pause(PcKey key) {
 
 void testing_host_set_stdin(std::string_view bytes, HostError failure) {
     host.stdin_bytes = bytes;
-    host.stdin_position = 0;
+    host_stdin_buffer = {reinterpret_cast<uint8_t*>(host.stdin_bytes.data()),
+                         host.stdin_bytes.size(), 0};
     host.stdin_failure = failure;
 }
 
@@ -121,6 +122,11 @@ void host_set_break_checking(bool on) {
     host.break_checking = on;
 }
 
+// The stream is the test's string, read as it stands: no buffer of the
+// seam's. The input is the seam's buffer over the test's bytes.
+HostStreamBuffer host_stream_buffer;
+HostStdinBuffer host_stdin_buffer;
+
 void host_stream_write_byte(uint8_t byte) {
     host.stream.push_back(static_cast<char>(byte));
 }
@@ -164,10 +170,8 @@ void host_flush_keys() {
 }
 
 StdinByte host_stdin_read_byte() {
-    if (host.stdin_position < host.stdin_bytes.size()) {
-        return {StdinByte::byte, static_cast<uint8_t>(host.stdin_bytes[host.stdin_position++]),
-                HostError::none};
-    }
+    HostStdinBuffer& in = host_stdin_buffer;
+    if (in.position < in.count) return {StdinByte::byte, in.bytes[in.position++], HostError::none};
     if (host.stdin_failure != HostError::none) return {StdinByte::failed, 0, host.stdin_failure};
     return {StdinByte::end, 0, HostError::none};
 }

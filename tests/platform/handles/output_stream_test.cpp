@@ -34,19 +34,27 @@ void reset() {
     full_count = 0;
 }
 
+// host_stream_write, and host_stream_put that copies in the caller.
 TEST(OutputStream, EveryLengthAtEveryFillGivesTheSameBytes) {
     std::string text;
     for (int i = 0; i < 200; ++i) text += static_cast<char>('!' + i % 90);
     // Fills near the start and just short of full, where a short text meets the end.
-    for (size_t fill : {size_t{0}, size_t{1}, size_t{7}, stream_capacity - 60, stream_capacity - 17,
-                        stream_capacity - 1}) {
-        for (size_t length = 0; length <= text.size(); ++length) {
-            reset();
-            std::string want(fill, '.');
-            for (size_t i = 0; i < fill; ++i) host_stream_write_byte('.');
-            host_stream_write(text.data(), length);
-            want.append(text, 0, length);
-            ASSERT_EQ(all_written(), want) << "fill " << fill << ", length " << length;
+    for (bool put : {false, true}) {
+        for (size_t fill : {size_t{0}, size_t{1}, size_t{7}, stream_capacity - 60,
+                            stream_capacity - 17, stream_capacity - 1}) {
+            for (size_t length = 0; length <= text.size(); ++length) {
+                reset();
+                std::string want(fill, '.');
+                for (size_t i = 0; i < fill; ++i) host_stream_write_byte('.');
+                if (put) {
+                    host_stream_put(text.data(), length);
+                } else {
+                    host_stream_write(text.data(), length);
+                }
+                want.append(text, 0, length);
+                ASSERT_EQ(all_written(), want)
+                    << (put ? "put" : "write") << ", fill " << fill << ", length " << length;
+            }
         }
     }
 }
