@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "expected_screens.h"
 #include "pty_terminal.h"
 
 namespace vorline::e2e {
 namespace {
 
-const std::string first_prompt = "Input your wis: ";
+const std::string first_prompt{wis_prompt};
 const std::string answer_prompt = "Input q to exit or a to start again: ";
 
 // What in the program's output could make a terminal do more than draw: any

@@ -48,7 +48,7 @@ TEST(ScreenDialogue, ExampleScreenRowByRowThenAClearsIt) {
     PTY_ASSERT(t, pty_wait_until(t, [](PtyTerminal& x) { return pty_row(x, 2).empty(); }));
     PTY_ASSERT(t, pty_wait_prompt(t, 1, wis_prompt));
     PTY_ASSERT(t, pty_settle(t));
-    pty_expect_screen(t, {"Input your wis: "});
+    pty_expect_screen(t, {std::string(wis_prompt)});
     PTY_EXPECT_EQ(t, pty_cursor(t), (CursorPos{1, 17}));
     PTY_EXPECT(t, pty_running(t));
 }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "expected_screens.h"
 #include "pty_terminal.h"
 
 namespace vorline::e2e {
@@ -53,7 +54,7 @@ TEST(ScreenSmallTerminal, ThePromptRowWithTheCursorStaysInView) {
         options.argv = {VORLINE_BINARY};
         options.rows = rows;
         ASSERT_TRUE(pty_start(t, options)) << t.error;
-        PTY_ASSERT(t, pty_wait_row(t, 1, "Input your wis: "));
+        PTY_ASSERT(t, pty_wait_row(t, 1, wis_prompt));
         PTY_ASSERT(t, pty_wait_cursor(t, 1, 17));
         for (int i = 0; i < 8; ++i) pty_type(t, "abc\r");
         const std::vector<std::string> window = last(lines, rows);
@@ -101,7 +102,7 @@ bool behind_prompt(const PtyTerminal& t, std::string_view prompt_and_entry) {
 }
 
 TEST(ScreenSmallTerminal, ANarrowTerminalFollowsTheCursorAcrossAtEveryPrompt) {
-    const std::string wis = "Input your wis: ";
+    const std::string wis{wis_prompt};
     const std::string intelligence = "Input your int: ";
     const std::string answer = "Input q to exit or a to start again: ";
     struct Step {
