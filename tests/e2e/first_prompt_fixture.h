@@ -14,8 +14,7 @@ inline ::testing::AssertionResult pty_start_at_first_prompt(PtyTerminal& t,
                                                             PtyOptions options = {}) {
     if (options.argv.empty()) options.argv = {VORLINE_BINARY};
     if (!pty_start(t, options)) return ::testing::AssertionFailure() << t.error;
-    if (!pty_wait_row(t, 1, wis_prompt) ||
-        !pty_wait_cursor(t, 1, static_cast<int>(wis_prompt.size()) + 1)) {
+    if (!pty_wait_prompt(t, 1, wis_prompt)) {
         return ::testing::AssertionFailure() << "no first prompt\n" << pty_dump(t);
     }
     return ::testing::AssertionSuccess();

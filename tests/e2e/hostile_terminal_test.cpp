@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "expected_screens.h"
+#include "first_prompt_fixture.h"
 #include "pty_terminal.h"
 
 namespace vorline::e2e {
@@ -93,8 +94,7 @@ TEST(HostileTerminal, OddSizesShowWhatFitsAndRunThrough) {
 
 TEST(HostileTerminal, ResizesDuringAnEntryKeepItAndRepaint) {
     PtyTerminal t;
-    ASSERT_TRUE(pty_start(t, program(25, 80))) << t.error;
-    PTY_ASSERT(t, pty_wait_text(t, first_prompt));
+    ASSERT_TRUE(pty_start_at_first_prompt(t, program(25, 80)));
     pty_type(t, "12");
     PTY_ASSERT(t, pty_wait_row(t, 1, first_prompt + "12"));
     struct Size {
