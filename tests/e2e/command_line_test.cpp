@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "expected_screens.h"
 #include "pty_terminal.h"
 
 namespace vorline::e2e {
@@ -207,7 +208,7 @@ TEST(CommandLineEndOfOptions, DoubleDashAloneRunsTheDialogue) {
         EXPECT_EQ(t.exit_status->code, 0);
         outputs[i] = read_whole_file(out.path);
     }
-    EXPECT_NE(outputs[0].find("Input your wis: "), std::string::npos) << escape_bytes(outputs[0]);
+    EXPECT_NE(outputs[0].find(wis_prompt), std::string::npos) << escape_bytes(outputs[0]);
     EXPECT_EQ(outputs[1], outputs[0]) << escape_bytes(outputs[1]);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "expected_screens.h"
 #include "pty_terminal.h"
 
 using namespace vorline::e2e;
@@ -25,18 +26,18 @@ int main(int argc, char** argv) {
     }
     struct Step {
         int row;
-        const char* prompt;
+        std::string_view prompt;
         const char* keys;
     };
     const Step steps[] = {
-        {1, "Input your wis: ", "25\r"},
-        {2, "Input your int: ", "0\r"},
-        {14, "Input q to exit or a to start again: ", "q\r"},
+        {1, wis_prompt, "25\r"},
+        {2, int_prompt, "0\r"},
+        {14, answer_prompt, "q\r"},
     };
     for (const Step& step : steps) {
         if (!pty_wait_prompt(t, step.row, step.prompt)) {
-            std::fprintf(stderr, "no \"%s\" on row %d\n%s", step.prompt, step.row,
-                         pty_dump(t).c_str());
+            std::fprintf(stderr, "no \"%s\" on row %d\n%s", std::string(step.prompt).c_str(),
+                         step.row, pty_dump(t).c_str());
             return 1;
         }
         pty_type(t, step.keys);

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "expected_screens.h"
+#include "first_prompt_fixture.h"
 #include "pty_terminal.h"
 
 namespace vorline::e2e {
 namespace {
 
-const std::string first_prompt = "Input your wis: ";
+const std::string first_prompt{wis_prompt};
 const std::string answer_prompt = "Input q to exit or a to start again: ";
 
 // What in the program's output could make a terminal do more than draw: any
@@ -112,8 +114,7 @@ TEST(HostileInput, No87ValuesNeverActOnTheTerminal) {
         PtyOptions options = program();
         options.env = {"NO87=" + c.value, std::string("LANG=") + c.locale,
                        std::string("LC_ALL=") + c.locale};
-        ASSERT_TRUE(pty_start(t, options)) << t.error;
-        PTY_ASSERT(t, pty_wait_text(t, first_prompt));
+        ASSERT_TRUE(pty_start_at_first_prompt(t, options));
         PTY_ASSERT(t, pty_settle(t));
         // The first clear left nothing of the value.
         std::vector<std::string> rows = pty_rows(t);
@@ -163,8 +164,7 @@ std::string random_paste(size_t size) {
 
 TEST(HostileInput, PasteOfMixedBytesIntoAnEntry) {
     PtyTerminal t;
-    ASSERT_TRUE(pty_start(t, program())) << t.error;
-    PTY_ASSERT(t, pty_wait_text(t, first_prompt));
+    ASSERT_TRUE(pty_start_at_first_prompt(t, program()));
     pty_type(t, random_paste(10000));
     PTY_ASSERT(t, pty_settle(t, 200));
     pty_press(t, Key::end);

@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "expected_screens.h"
+#include "first_prompt_fixture.h"
 #include "pty_terminal.h"
 
 namespace vorline::e2e {
 namespace {
 
-const std::string first_prompt = "Input your wis: ";
+const std::string first_prompt{wis_prompt};
 const std::string answer_prompt = "Input q to exit or a to start again: ";
 
 PtyOptions program(int rows, int columns) {
@@ -92,8 +94,7 @@ TEST(HostileTerminal, OddSizesShowWhatFitsAndRunThrough) {
 
 TEST(HostileTerminal, ResizesDuringAnEntryKeepItAndRepaint) {
     PtyTerminal t;
-    ASSERT_TRUE(pty_start(t, program(25, 80))) << t.error;
-    PTY_ASSERT(t, pty_wait_text(t, first_prompt));
+    ASSERT_TRUE(pty_start_at_first_prompt(t, program(25, 80)));
     pty_type(t, "12");
     PTY_ASSERT(t, pty_wait_row(t, 1, first_prompt + "12"));
     struct Size {

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "expected_screens.h"
 #include "pty_terminal.h"
 #include "system_calls.h"
 
@@ -583,9 +584,8 @@ TEST(RedirectedStreams, ReaderThatLeavesMidDialogue) {
         std::string after;         // typed once it has gone
         bool ignored;
     };
-    const std::string_view answer_prompt = "Input q to exit or a to start again: ";
     const Case cases[] = {
-        {"after the first prompt", "", "Input your wis: ", "25\r0\rq\r", false},
+        {"after the first prompt", "", wis_prompt, "25\r0\rq\r", false},
         {"after the results, then a", "25\r0\r", answer_prompt, "a\r", false},
         {"at the last question", "25\r0\r", answer_prompt, "q\r", false},
         {"at the last question, SIGPIPE ignored", "25\r0\r", answer_prompt, "q\r", true},
@@ -653,7 +653,7 @@ TEST(RedirectedStreams, GigabyteWithoutLineEndKeepsMemoryFlat) {
     // 15 groups fill the line; every later full group is refused with a
     // bell; the last group is still waiting when the input ends.
     constexpr uint64_t bells = input_size / 16 - 1 - 15;
-    const std::string prompt = "Input your wis: ";
+    const std::string prompt{wis_prompt};
     const std::string report = expected_file("end_at_wis.txt").substr(prompt.size());
     BellStreamCheck check;
     check.head_size = prompt.size();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "expected_screens.h"
 #include "pty_terminal.h"
 #include "system_calls.h"
 
@@ -24,7 +25,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::string first_prompt = "Input your wis: ";
+const std::string first_prompt{wis_prompt};
 const std::string answer_prompt = "Input q to exit or a to start again: ";
 const std::string pause_text = "Hit any key to return to system";
 

@@ -1,21 +1,15 @@
 // Ctrl-C during an entry: the break report, the key pause and the way out.
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "expected_screens.h"
-#include "pty_terminal.h"
+#include "first_prompt_fixture.h"
 
 namespace vorline::e2e {
 namespace {
 
 TEST(ScreenBreak, CtrlCShowsBreakBehindTheEntryAndOneKeyEnds) {
     PtyTerminal t;
-    PtyOptions options;
-    options.argv = {VORLINE_BINARY};
-    ASSERT_TRUE(pty_start(t, options)) << t.error;
-    PTY_ASSERT(t, pty_wait_row(t, 1, "Input your wis: "));
-    PTY_ASSERT(t, pty_wait_cursor(t, 1, 17));
+    ASSERT_TRUE(pty_start_at_first_prompt(t));
     pty_type(t, "1234");
     pty_press(t, Key::left, 2);
     PTY_ASSERT(t, pty_wait_cursor(t, 1, 19));
@@ -26,13 +20,7 @@ TEST(ScreenBreak, CtrlCShowsBreakBehindTheEntryAndOneKeyEnds) {
     PTY_EXPECT_EQ(t, pty_row(t, 3), "");
 
     // It waits for the key, past its short pause, without spinning.
-    auto cpu_before = pty_cpu_time(t);
-    auto wall_before = std::chrono::steady_clock::now();
-    pty_pump_for(t, 1000);
-    auto wall = std::chrono::steady_clock::now() - wall_before;
-    auto cpu = pty_cpu_time(t) - cpu_before;
-    PTY_ASSERT(t, pty_running(t));
-    PTY_EXPECT(t, cpu * 10 < wall) << "cpu " << cpu.count() << " us";
+    PTY_ASSERT(t, pty_idles(t));
 
     PTY_EXPECT(t, !t.cursor_visible);  // shown only while an entry waits
     pty_type(t, "x");

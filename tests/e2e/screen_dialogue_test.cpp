@@ -6,23 +6,22 @@
 #include <vector>
 
 #include "expected_screens.h"
+#include "first_prompt_fixture.h"
 #include "pty_terminal.h"
 
 namespace vorline::e2e {
 namespace {
 
-bool start_vorline(PtyTerminal& t, int rows = 25, int columns = 80) {
+::testing::AssertionResult start_vorline(PtyTerminal& t, int rows = 25, int columns = 80) {
     PtyOptions options;
-    options.argv = {VORLINE_BINARY};
     options.rows = rows;
     options.columns = columns;
-    if (!pty_start(t, options)) return false;
-    return pty_wait_prompt(t, 1, wis_prompt);
+    return pty_start_at_first_prompt(t, options);
 }
 
 TEST(ScreenDialogue, ExampleScreenRowByRowThenAClearsIt) {
     PtyTerminal t;
-    ASSERT_TRUE(start_vorline(t)) << t.error << pty_dump(t);
+    ASSERT_TRUE(start_vorline(t));
     PTY_EXPECT(t, t.cursor_shape == CursorShape::underline && !t.cursor_blink);
 
     pty_type(t, "25\r");
@@ -48,14 +47,14 @@ TEST(ScreenDialogue, ExampleScreenRowByRowThenAClearsIt) {
     PTY_ASSERT(t, pty_wait_until(t, [](PtyTerminal& x) { return pty_row(x, 2).empty(); }));
     PTY_ASSERT(t, pty_wait_prompt(t, 1, wis_prompt));
     PTY_ASSERT(t, pty_settle(t));
-    pty_expect_screen(t, {"Input your wis: "});
+    pty_expect_screen(t, {std::string(wis_prompt)});
     PTY_EXPECT_EQ(t, pty_cursor(t), (CursorPos{1, 17}));
     PTY_EXPECT(t, pty_running(t));
 }
 
 TEST(ScreenDialogue, AnswerQLeavesTheResultsAndAVisibleCursor) {
     PtyTerminal t;
-    ASSERT_TRUE(start_vorline(t)) << t.error << pty_dump(t);
+    ASSERT_TRUE(start_vorline(t));
     pty_type(t, "-32768\r");
     PTY_ASSERT(t, pty_wait_prompt(t, 2, int_prompt));
     pty_type(t, "32767\r");
@@ -75,7 +74,7 @@ TEST(ScreenDialogue, AnswerQLeavesTheResultsAndAVisibleCursor) {
 
 TEST(ScreenDialogue, KeyLabelsStayThroughTheClearAndGoAtTheEnd) {
     PtyTerminal t;
-    ASSERT_TRUE(start_vorline(t)) << t.error << pty_dump(t);
+    ASSERT_TRUE(start_vorline(t));
     std::string labels;
     for (int key = 1; key <= 10; ++key) labels += padded(std::to_string(key), 8);
     pty_ctrl(t, 't');
@@ -124,7 +123,7 @@ TEST(ScreenDialogue, ResultRowsOnFortyColumns) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.wis + ", " + c.in);
         PtyTerminal t;
-        ASSERT_TRUE(start_vorline(t, 25, 40)) << t.error << pty_dump(t);
+        ASSERT_TRUE(start_vorline(t, 25, 40));
         pty_type(t, c.wis + "\r");
         PTY_ASSERT(t, pty_wait_prompt(t, 2, int_prompt));
         pty_type(t, c.in + "\r");
@@ -151,7 +150,7 @@ TEST(ScreenDialogue, RejectedEntryRowsThenTheSamePrompt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
         PtyTerminal t;
-        ASSERT_TRUE(start_vorline(t)) << t.error << pty_dump(t);
+        ASSERT_TRUE(start_vorline(t));
         pty_type(t, c.entry + "\r");
         int prompt_row = static_cast<int>(c.message_rows.size()) + 2;
         PTY_ASSERT(t, pty_wait_prompt(t, prompt_row, wis_prompt));

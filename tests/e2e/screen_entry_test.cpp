@@ -7,18 +7,12 @@
 #include <vector>
 
 #include "expected_screens.h"
+#include "first_prompt_fixture.h"
 #include "pty_terminal.h"
 
 namespace vorline::e2e {
 namespace {
 constexpr int entry_column = 17;  // first column behind the prompt
-
-bool start_at_first_prompt(PtyTerminal& t) {
-    PtyOptions options;
-    options.argv = {VORLINE_BINARY};
-    if (!pty_start(t, options)) return false;
-    return pty_wait_prompt(t, 1, wis_prompt);
-}
 
 // Row 25 with the labels of the ten function keys, each 8 columns wide.
 std::string key_labels() {
@@ -56,7 +50,7 @@ TEST(ScreenEntry, EditingKeysChangeTheRowAndTheCursor) {
     for (const EditingCase& c : editing_cases()) {
         SCOPED_TRACE(c.name);
         PtyTerminal t;
-        ASSERT_TRUE(start_at_first_prompt(t)) << t.error << pty_dump(t);
+        ASSERT_TRUE(pty_start_at_first_prompt(t));
         send(t, c.steps);
         expect_entry(t, c.entry, entry_column + c.position);
     }
@@ -79,7 +73,7 @@ TEST(ScreenEntry, TextAroundDroppedSequencesShowsAtOnce) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PtyTerminal t;
-        ASSERT_TRUE(start_at_first_prompt(t)) << t.error << pty_dump(t);
+        ASSERT_TRUE(pty_start_at_first_prompt(t));
         pty_type(t, c.bytes);
         expect_entry(t, c.entry, entry_column + static_cast<int>(c.entry.size()));
     }
@@ -87,7 +81,7 @@ TEST(ScreenEntry, TextAroundDroppedSequencesShowsAtOnce) {
 
 TEST(ScreenEntry, InsFlipsTheCursorBetweenUnderlineAndBlock) {
     PtyTerminal t;
-    ASSERT_TRUE(start_at_first_prompt(t)) << t.error << pty_dump(t);
+    ASSERT_TRUE(pty_start_at_first_prompt(t));
     PTY_EXPECT(t, t.cursor_shape == CursorShape::underline && !t.cursor_blink);
     pty_press(t, Key::insert);
     PTY_EXPECT(t, pty_wait_until(t, [](PtyTerminal& x) {
@@ -114,7 +108,7 @@ TEST(ScreenEntry, InsFlipsTheCursorBetweenUnderlineAndBlock) {
 
 TEST(ScreenEntry, RefusedKeysRingTheBellAndFunctionKeysDoNot) {
     PtyTerminal t;
-    ASSERT_TRUE(start_at_first_prompt(t)) << t.error << pty_dump(t);
+    ASSERT_TRUE(pty_start_at_first_prompt(t));
     pty_press(t, Key::f1);
     pty_type(t, "z");
     expect_entry(t, "z", 18);
@@ -138,7 +132,7 @@ TEST(ScreenEntry, RefusedKeysRingTheBellAndFunctionKeysDoNot) {
 
 TEST(ScreenEntry, ALongEntryWrapsWithTheCursorOnTheNextRowAtOnce) {
     PtyTerminal t;
-    ASSERT_TRUE(start_at_first_prompt(t)) << t.error << pty_dump(t);
+    ASSERT_TRUE(pty_start_at_first_prompt(t));
     const std::string first_row(80 - wis_prompt.size(), '7');
     pty_type(t, first_row);
     PTY_EXPECT(t, pty_wait_until(t, [&](PtyTerminal& x) {
@@ -169,7 +163,7 @@ TEST(ScreenEntry, ALongEntryWrapsWithTheCursorOnTheNextRowAtOnce) {
 
 TEST(ScreenEntry, WrappingOnTheBottomRowScrollsTheWindowAndNotTheKeyRow) {
     PtyTerminal t;
-    ASSERT_TRUE(start_at_first_prompt(t)) << t.error << pty_dump(t);
+    ASSERT_TRUE(pty_start_at_first_prompt(t));
     for (int i = 0; i < 8; ++i) pty_type(t, "abc\r");  // the prompt ends up on row 24
     pty_ctrl(t, 't');
     PTY_ASSERT(
@@ -192,7 +186,7 @@ TEST(ScreenEntry, WrappingOnTheBottomRowScrollsTheWindowAndNotTheKeyRow) {
 
 TEST(ScreenEntry, CtrlTShowsTheKeyLabelsOnTheLastRowAndHidesThem) {
     PtyTerminal t;
-    ASSERT_TRUE(start_at_first_prompt(t)) << t.error << pty_dump(t);
+    ASSERT_TRUE(pty_start_at_first_prompt(t));
     pty_type(t, "12");
     pty_ctrl(t, 't');
     PTY_EXPECT(t, pty_wait_until(t, [](PtyTerminal& x) {

@@ -13,12 +13,13 @@
 #include <string_view>
 #include <vector>
 
+#include "expected_screens.h"
 #include "pty_terminal.h"
 
 namespace vorline::e2e {
 namespace {
 
-const std::string wis = "Input your wis: ";
+const std::string wis{wis_prompt};
 const std::string intelligence = "Input your int: ";
 const std::string answer = "Input q to exit or a to start again: ";
 

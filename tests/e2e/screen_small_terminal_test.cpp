@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "expected_screens.h"
+#include "first_prompt_fixture.h"
 #include "pty_terminal.h"
 
 namespace vorline::e2e {
@@ -42,7 +44,7 @@ TEST(ScreenSmallTerminal, ThePromptRowWithTheCursorStaysInView) {
     for (int i = 0; i < 8; ++i) {
         lines.insert(lines.end(), {"Input your wis: abc", "", "Redo from start"});
     }
-    lines.emplace_back("Input your wis: ");
+    lines.emplace_back(wis_prompt);
     std::string labels;
     for (int key = 1; key <= 10; ++key) labels += padded(std::to_string(key), 8);
 
@@ -50,11 +52,8 @@ TEST(ScreenSmallTerminal, ThePromptRowWithTheCursorStaysInView) {
         SCOPED_TRACE(std::to_string(rows) + " rows");
         PtyTerminal t;
         PtyOptions options;
-        options.argv = {VORLINE_BINARY};
         options.rows = rows;
-        ASSERT_TRUE(pty_start(t, options)) << t.error;
-        PTY_ASSERT(t, pty_wait_row(t, 1, "Input your wis: "));
-        PTY_ASSERT(t, pty_wait_cursor(t, 1, 17));
+        ASSERT_TRUE(pty_start_at_first_prompt(t, options));
         for (int i = 0; i < 8; ++i) pty_type(t, "abc\r");
         const std::vector<std::string> window = last(lines, rows);
         const CursorPos prompt{rows, 17};
@@ -101,7 +100,7 @@ bool behind_prompt(const PtyTerminal& t, std::string_view prompt_and_entry) {
 }
 
 TEST(ScreenSmallTerminal, ANarrowTerminalFollowsTheCursorAcrossAtEveryPrompt) {
-    const std::string wis = "Input your wis: ";
+    const std::string wis{wis_prompt};
     const std::string intelligence = "Input your int: ";
     const std::string answer = "Input q to exit or a to start again: ";
     struct Step {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "expected_screens.h"
 #include "pty_terminal.h"
 #include "system_calls.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const std::string first_prompt = "Input your wis: ";
+const std::string first_prompt{wis_prompt};
 const std::string answer_prompt = "Input q to exit or a to start again: ";
 const std::string question = "\x1b[c";
 // VTE's answer.

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "expected_screens.h"
+#include "first_prompt_fixture.h"
 #include "pty_terminal.h"
 
 namespace vorline::e2e {
 namespace {
 
-const std::string first_prompt = "Input your wis: ";
+const std::string first_prompt{wis_prompt};
 const std::string answer_prompt = "Input q to exit or a to start again: ";
 const std::string question = "\x1bP$q q\x1b\\";
 
@@ -188,10 +190,8 @@ TEST(TerminalQuestions, TheKeypadIsInApplicationModeWhileTheProgramRuns) {
         SCOPED_TRACE(term);
         PtyTerminal t;
         PtyOptions options;
-        options.argv = {VORLINE_BINARY};
         options.env = {std::string("TERM=") + term};
-        ASSERT_TRUE(pty_start(t, options)) << t.error;
-        PTY_ASSERT(t, pty_wait_prompt(t, 1, first_prompt));
+        ASSERT_TRUE(pty_start_at_first_prompt(t, options));
         PTY_EXPECT_EQ(t, escape_bytes(encoded(t, VTERM_KEY_UP)), escape_bytes("\x1bOA"));
         PTY_EXPECT_EQ(t, escape_bytes(encoded(t, VTERM_KEY_KP_ENTER)), escape_bytes("\x1bOM"));
         // The application forms are keys: Home and End, a keypad digit.
@@ -214,10 +214,8 @@ TEST(TerminalQuestions, TheKeypadIsInApplicationModeWhileTheProgramRuns) {
 TEST(TerminalQuestions, StEditingKeysInItsNormalKeypadMode) {
     PtyTerminal t;
     PtyOptions options;
-    options.argv = {VORLINE_BINARY};
     options.env = {"TERM=st-256color"};
-    ASSERT_TRUE(pty_start(t, options)) << t.error;
-    PTY_ASSERT(t, pty_wait_prompt(t, 1, first_prompt));
+    ASSERT_TRUE(pty_start_at_first_prompt(t, options));
     struct Step {
         const char* what;
         std::string bytes;

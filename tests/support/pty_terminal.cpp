@@ -741,6 +741,17 @@ void pty_pump_for(PtyTerminal& t, int duration_ms) {
     }
 }
 
+::testing::AssertionResult pty_idles(PtyTerminal& t, int duration_ms) {
+    auto cpu_before = pty_cpu_time(t);
+    auto wall_before = std::chrono::steady_clock::now();
+    pty_pump_for(t, duration_ms);
+    auto wall = std::chrono::steady_clock::now() - wall_before;
+    auto cpu = pty_cpu_time(t) - cpu_before;
+    if (!pty_running(t)) return ::testing::AssertionFailure() << "not running";
+    if (cpu * 10 < wall) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "cpu " << cpu.count() << " us";
+}
+
 bool pty_wait_until(PtyTerminal& t, const std::function<bool(PtyTerminal&)>& condition,
                     int timeout_ms) {
     auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);

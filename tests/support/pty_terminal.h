@@ -179,6 +179,9 @@ size_t pty_pump(PtyTerminal& t, int timeout_ms);
 // Keeps reading output for duration_ms. Only for letting time pass in idle-CPU
 // measurements; never as a wait before looking at the screen.
 void pty_pump_for(PtyTerminal& t, int duration_ms);
+// Lets duration_ms pass while the program waits: it must still run and
+// have used less than a tenth of that time in CPU.
+::testing::AssertionResult pty_idles(PtyTerminal& t, int duration_ms = 1000);
 bool pty_wait_until(PtyTerminal& t, const std::function<bool(PtyTerminal&)>& condition,
                     int timeout_ms = default_timeout_ms);
 bool pty_wait_text(PtyTerminal& t, std::string_view text, int timeout_ms = default_timeout_ms);

@@ -5,6 +5,7 @@
 
 #include "platform/host.h"
 #include "platform/posix/posix_backend.h"
+#include "platform/posix/posix_host.h"
 
 namespace vorline {
 

@@ -7,6 +7,9 @@
 
 #include "platform/host.h"
 #include "platform/posix/posix_backend.h"
+#include "platform/posix/posix_console.h"
+#include "platform/posix/posix_host.h"
+#include "platform/posix/posix_io.h"
 #include "platform/terminal/terminal_settings.h"
 
 namespace vorline {
@@ -38,7 +41,7 @@ bool set_modes(int fd, const termios& t) {
 
 }  // namespace
 
-void terminal_open() {
+void console_open() {
     PosixConsole& t = posix_console;
     // Standard input is the keyboard when its settings can be read: a
     // terminal that will not say them cannot be put in raw mode, and is
@@ -70,14 +73,14 @@ void terminal_open() {
     t.started = true;
 }
 
-void terminal_enter_raw() {
+void console_enter_raw() {
     PosixConsole& t = posix_console;
     if (!t.modes_saved) return;
     set_modes(t.keyboard_fd, t.running);
     t.raw = true;
 }
 
-void terminal_leave_raw() {
+void console_leave_raw() {
     PosixConsole& t = posix_console;
     if (!t.modes_saved || !t.raw) return;
     // A terminal that hung up has no settings left to put back.
@@ -87,7 +90,7 @@ void terminal_leave_raw() {
     t.raw = false;
 }
 
-bool terminal_size(int& rows, int& columns) {
+bool console_size(int& rows, int& columns) {
     winsize size{};
     if (posix_console.screen_fd < 0 || ioctl(posix_console.screen_fd, TIOCGWINSZ, &size) != 0 ||
         size.ws_row == 0 || size.ws_col == 0) {

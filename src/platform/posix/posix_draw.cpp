@@ -7,9 +7,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/handles/real_handles.h"
 #include "platform/host.h"
 #include "platform/machine/text_screen.h"
 #include "platform/posix/posix_backend.h"
+#include "platform/posix/posix_console.h"
+#include "platform/posix/posix_draw.h"
+#include "platform/posix/posix_io.h"
+#include "platform/posix/posix_questions.h"
+#include "platform/posix/posix_signals.h"
 #include "platform/terminal/line_renderer.h"
 #include "platform/terminal/terminal_answers.h"
 #include "platform/terminal/terminal_renderer.h"
@@ -148,7 +154,7 @@ void draw_start() {
     drawing.multiplexed = term_is_multiplexer(std::getenv("TERM"));
     int rows = 24;
     int columns = 80;
-    bool sized = terminal_size(rows, columns);
+    bool sized = console_size(rows, columns);
     ScreenGeometry geometry =
         geometry_for_window(posix_console.screen_fd >= 0, sized, rows, columns);
     screen_reset(geometry.rows, geometry.columns);
@@ -166,7 +172,7 @@ void draw_start() {
 void draw_note_resize() {
     int rows = 0;
     int columns = 0;
-    if (terminal_size(rows, columns)) renderer_resize(drawing.renderer, rows, columns);
+    if (console_size(rows, columns)) renderer_resize(drawing.renderer, rows, columns);
 }
 
 void draw_give_back() {

@@ -10,9 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/handles/real_handles.h"
 #include "platform/host.h"
 #include "platform/machine/utf8.h"
 #include "platform/posix/posix_backend.h"
+#include "platform/posix/posix_console.h"
+#include "platform/posix/posix_draw.h"
+#include "platform/posix/posix_host.h"
+#include "platform/posix/posix_io.h"
+#include "platform/posix/posix_keyboard.h"
+#include "platform/posix/posix_questions.h"
+#include "platform/posix/posix_signals.h"
 
 extern char** environ;
 
@@ -48,12 +56,12 @@ void write_report(const char* what, int error) {
 }  // namespace
 
 void host_start() {
-    terminal_open();
+    console_open();
     signals_install();
     draw_start();
     stdin_start();
     keyboard_start();
-    terminal_enter_raw();
+    console_enter_raw();
     draw_ask_cursor_style();
 }
 
@@ -62,7 +70,7 @@ void host_give_back_all() {
     draw_give_back();
     // Still in raw mode: an answer owed must not be echoed, nor left for the shell.
     questions_settle();
-    terminal_leave_raw();
+    console_leave_raw();
     stdin_return_unread();
 }
 

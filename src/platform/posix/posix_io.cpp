@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <ctime>
 
-#include "platform/posix/posix_backend.h"
+#include "platform/posix/posix_host.h"
+#include "platform/posix/posix_io.h"
+#include "platform/posix/posix_signals.h"
 
 namespace vorline {
 

@@ -2,10 +2,18 @@
 // answers taken out by posix_questions), decoded into PC keys. Every wait
 // blocks in poll().
 #include <termios.h>
+#include <unistd.h>
 #include <cstdlib>
 
+#include "platform/handles/console_lost.h"
+#include "platform/handles/real_handles.h"
 #include "platform/host.h"
 #include "platform/posix/posix_backend.h"
+#include "platform/posix/posix_draw.h"
+#include "platform/posix/posix_io.h"
+#include "platform/posix/posix_keyboard.h"
+#include "platform/posix/posix_questions.h"
+#include "platform/posix/posix_signals.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal_settings.h"
 
@@ -47,7 +55,7 @@ bool decode(PcKey& key, int& timeout_ms) {
         const uint8_t* bytes = nullptr;
         size_t count = 0;
         timespec arrival{};
-        bool typed = typed_front(bytes, count, arrival);
+        bool typed = questions_typed_front(bytes, count, arrival);
         if (result == KeyDecodeResult::need_more) {
             timespec deadline = clock_add_ms(k.last_arrival, k.escape_delay_ms);
             bool over = typed ? !clock_before(arrival, deadline) : clock_ms_until(deadline) == 0;
@@ -67,7 +75,7 @@ bool decode(PcKey& key, int& timeout_ms) {
             if (key_decoder_next(k.decoder, true, key) == KeyDecodeResult::key) return true;
             continue;
         }
-        typed_take(taken);
+        questions_typed_take(taken);
         k.last_arrival = arrival;
     }
 }
@@ -83,7 +91,7 @@ void keyboard_start() {
     }
     key_decoder_reset(k.decoder, k.erase_character, posix_console.line_mode);
     k.key_ready = false;
-    typed_clear();
+    questions_typed_clear();
     bool over_ssh = std::getenv("SSH_CONNECTION") != nullptr || std::getenv("SSH_TTY") != nullptr;
     k.escape_delay_ms = escape_delay_ms(std::getenv("ESCDELAY"), over_ssh);
 }
@@ -101,10 +109,10 @@ bool host_key_waiting() {
             k.key_ready = true;
             return true;
         }
-        switch (input_poll()) {
+        switch (questions_poll_input()) {
             case Readiness::input:
                 // A hang-up counts as waiting: the read that follows finds it.
-                if (!input_read()) return true;
+                if (!questions_read_input()) return true;
                 break;
             case Readiness::gone:
                 return true;
@@ -136,9 +144,9 @@ PcKey host_read_key() {
         if (decode(key, timeout)) return key;
         // An update that failed is tried again soon, not only at the next key.
         if (timeout < 0 && draw_failed()) timeout = redraw_retry_ms;
-        switch (input_wait(timeout)) {
+        switch (questions_wait_input(timeout)) {
             case Readiness::input:
-                if (!input_read()) keyboard_gone();
+                if (!questions_read_input()) keyboard_gone();
                 break;
             case Readiness::timeout:
             case Readiness::woken:
@@ -155,7 +163,7 @@ void host_flush_keys() {
     Keyboard& k = keyboard;
     questions_settle();
     key_decoder_reset(k.decoder, k.erase_character, posix_console.line_mode);
-    typed_clear();
+    questions_typed_clear();
     k.key_ready = false;
     signals_break_pending(true);
     if (posix_console.keyboard_fd >= 0) tcflush(posix_console.keyboard_fd, TCIFLUSH);

@@ -15,6 +15,9 @@
 #include <string_view>
 
 #include "platform/posix/posix_backend.h"
+#include "platform/posix/posix_io.h"
+#include "platform/posix/posix_questions.h"
+#include "platform/posix/posix_signals.h"
 #include "platform/terminal/terminal_answers.h"
 
 namespace vorline {
@@ -147,7 +150,7 @@ void wait_for_answer(bool stop_at_signal) {
         int left = clock_ms_until(deadline);
         ran_out = left == 0;
         if (ran_out) break;
-        Readiness ready = input_wait(left);
+        Readiness ready = questions_wait_input(left);
         if (ready == Readiness::gone) break;  // the first read of a key finds it
         if (ready == Readiness::woken) {
             if (stop_at_signal) break;
@@ -212,7 +215,7 @@ void questions_settle() {
     }
 }
 
-Readiness input_wait(int timeout_ms) {
+Readiness questions_wait_input(int timeout_ms) {
     if (answers_holding(input.answers)) {
         int left = clock_ms_until(input.answers_until);
         if (timeout_ms < 0 || left < timeout_ms) timeout_ms = left;
@@ -227,18 +230,18 @@ Readiness input_wait(int timeout_ms) {
     return Readiness::woken;
 }
 
-Readiness input_poll() {
+Readiness questions_poll_input() {
     pollfd fd{posix_console.keyboard_fd, POLLIN, 0};
     if (poll_checked(&fd, 1, 0) <= 0) return Readiness::timeout;
     if ((fd.revents & POLLIN) != 0) return Readiness::input;
     return Readiness::gone;
 }
 
-bool input_read() {
+bool questions_read_input() {
     return read_some(sizeof input.typed);
 }
 
-bool typed_front(const uint8_t*& bytes, size_t& count, timespec& arrival) {
+bool questions_typed_front(const uint8_t*& bytes, size_t& count, timespec& arrival) {
     const Input& in = input;
     if (in.run_count == 0) return false;
     bytes = in.typed + in.start;
@@ -247,7 +250,7 @@ bool typed_front(const uint8_t*& bytes, size_t& count, timespec& arrival) {
     return true;
 }
 
-void typed_take(size_t count) {
+void questions_typed_take(size_t count) {
     Input& in = input;
     in.start += count;
     while (in.run_count > 0 && in.runs[0].end <= in.start) {
@@ -257,7 +260,7 @@ void typed_take(size_t count) {
     if (in.run_count == 0) in.start = in.end = 0;
 }
 
-void typed_clear() {
+void questions_typed_clear() {
     input.start = input.end = input.run_count = 0;
     answers_forget_partial(input.answers);
 }

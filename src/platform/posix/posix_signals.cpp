@@ -6,8 +6,16 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/handles/real_handles.h"
 #include "platform/host.h"
 #include "platform/posix/posix_backend.h"
+#include "platform/posix/posix_console.h"
+#include "platform/posix/posix_draw.h"
+#include "platform/posix/posix_host.h"
+#include "platform/posix/posix_io.h"
+#include "platform/posix/posix_questions.h"
+#include "platform/posix/posix_signals.h"
+#include "platform/posix/posix_stream.h"
 
 namespace vorline {
 
@@ -153,7 +161,7 @@ void stop() {
     stream_flush();
     draw_give_back();
     questions_settle();
-    terminal_leave_raw();
+    console_leave_raw();
     install(SIGTSTP, SIG_DFL, 0);
     unblock(SIGTSTP);
     raise(SIGTSTP);
@@ -223,7 +231,7 @@ void signals_act() {
     if (end_signal != 0) end_by_signal(end_signal);
     if (continued != 0) {
         continued = 0;
-        terminal_enter_raw();
+        console_enter_raw();
         draw_take_again();
     }
     if (resized != 0) {

@@ -5,9 +5,12 @@
 #include <cerrno>
 
 #include "platform/handles/input_stream.h"
+#include "platform/handles/real_handles.h"
 #include "platform/host.h"
-#include "platform/posix/posix_backend.h"
 #include "platform/posix/posix_error_kinds.h"
+#include "platform/posix/posix_host.h"
+#include "platform/posix/posix_io.h"
+#include "platform/posix/posix_signals.h"
 
 namespace vorline {
 
@@ -55,6 +58,7 @@ void stdin_start() {
     regular_file = fstat(0, &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// Safe inside a signal handler.
 void stdin_return_unread() {
     size_t unread = input_stream_unread();
     if (!regular_file || unread == 0) return;

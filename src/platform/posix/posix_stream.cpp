@@ -4,7 +4,10 @@
 
 #include "platform/handles/output_stream.h"
 #include "platform/host.h"
-#include "platform/posix/posix_backend.h"
+#include "platform/posix/posix_host.h"
+#include "platform/posix/posix_io.h"
+#include "platform/posix/posix_signals.h"
+#include "platform/posix/posix_stream.h"
 
 namespace vorline {
 

@@ -49,7 +49,7 @@ std::vector<std::string> arguments_of_command_line(std::u16string_view line) {
             argument.append(backslashes, u'\\');
             if (i < line.size() && (quoted || !blank(line[i]))) argument.push_back(line[i++]);
         }
-        arguments.push_back(utf8_from_utf16(argument));
+        arguments.push_back(text_utf8_from_utf16(argument));
     }
     return arguments;
 }

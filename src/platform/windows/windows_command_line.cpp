@@ -70,7 +70,7 @@ bool write_text(int handle, std::string_view text) {
     }
     DWORD mode = 0;
     if (GetConsoleMode(h, &mode)) {
-        std::u16string wide = utf16_from_utf8(text);
+        std::u16string wide = text_utf16_from_utf8(text);
         DWORD written = 0;
         return WriteConsoleW(h, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) &&
                written == wide.size();

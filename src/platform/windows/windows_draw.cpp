@@ -159,7 +159,7 @@ void present_lines(bool bell, bool follow_cursor) {
     line_render_update(d.lines, text_screen, follow_cursor, d.update);
     if (bell) d.update.push_back('\a');
     if (d.update.empty()) return;
-    std::u16string text = utf16_from_utf8(d.update);
+    std::u16string text = text_utf16_from_utf8(d.update);
     DWORD written = 0;
     if (!WriteConsoleW(windows_console.screen, text.data(), static_cast<DWORD>(text.size()),
                        &written, nullptr)) {

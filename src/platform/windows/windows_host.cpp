@@ -68,7 +68,7 @@ void read_environment() {
         ++p;
         // Entries such as "=C:=C:\" name drives, not variables.
         if (!entry.empty() && entry[0] != u'=')
-            environment.entries.push_back(cp437_from_utf16(entry));
+            environment.entries.push_back(text_cp437_from_utf16(entry));
     }
     FreeEnvironmentStringsW(block);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/host.h"
 #include "platform/posix/posix_backend.h"
+#include "platform/posix/posix_keyboard.h"
 
 namespace vorline {
 namespace {

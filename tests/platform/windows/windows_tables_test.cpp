@@ -199,7 +199,7 @@ TEST(WindowsKeyEvents, TypedCharactersAsOnEveryHost) {
         PcKey key{0xAA, 0xAA};
         ASSERT_EQ(pc_key_for_event(event, key), KeyEventResult::key);
         EXPECT_EQ(hex(key), hex(c.entered == 0 ? refused_character_key : PcKey{c.entered, 0x00}));
-        EXPECT_EQ(cp437_from_utf16(std::u16string(1, static_cast<char16_t>(c.code_point))),
+        EXPECT_EQ(text_cp437_from_utf16(std::u16string(1, static_cast<char16_t>(c.code_point))),
                   std::string(1, c.in_text));
     }
 }
@@ -397,7 +397,7 @@ TEST(WindowsText, EnvironmentTextsBecomeCodePageBytes) {
         {std::u16string(u"NO87=") + char16_t{0xD83D}, "NO87=?"},  // half a pair
         {u"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(cp437_from_utf16(c.text), c.bytes);
+    for (const Case& c : cases) EXPECT_EQ(text_cp437_from_utf16(c.text), c.bytes);
 }
 
 // The wide command line split as the C runtime splits it, each argument as
@@ -431,13 +431,14 @@ TEST(WindowsCommandLine, ArgumentsAsTyped) {
 }
 
 TEST(WindowsCommandLine, TextsToTheConsoleAsWideCharacters) {
-    EXPECT_EQ(utf16_from_utf8("vorline: '\xC3\xA9\xE2\x82\xAC'\n"), u"vorline: '\u00E9\u20AC'\n");
-    EXPECT_EQ(utf16_from_utf8("\xF0\x9F\x98\x80"), u"\U0001F600");
-    EXPECT_EQ(utf16_from_utf8("a\xFF"
-                              "b"),
+    EXPECT_EQ(text_utf16_from_utf8("vorline: '\xC3\xA9\xE2\x82\xAC'\n"),
+              u"vorline: '\u00E9\u20AC'\n");
+    EXPECT_EQ(text_utf16_from_utf8("\xF0\x9F\x98\x80"), u"\U0001F600");
+    EXPECT_EQ(text_utf16_from_utf8("a\xFF"
+                                   "b"),
               u"a\uFFFD"
               "b");
-    EXPECT_EQ(utf8_from_utf16(u"\u00E9\U0001F600"), "\xC3\xA9\xF0\x9F\x98\x80");
+    EXPECT_EQ(text_utf8_from_utf16(u"\u00E9\U0001F600"), "\xC3\xA9\xF0\x9F\x98\x80");
 }
 
 }  // namespace
