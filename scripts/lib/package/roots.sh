@@ -4,7 +4,7 @@
 # --- Fresh systems ------------------------------------------------------------------
 
 . scripts/lib/roots.sh
-mirror=$(debian_mirror)
+mirror=$(debian_mirror "")  # any suite: the first archive apt reaches
 roots=build-roots
 # make_root SUITE: a minimal root of SUITE in $roots/SUITE, made once and
 # kept; it appears only when complete, else SUITE.failed says why.
