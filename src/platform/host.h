@@ -74,29 +74,26 @@ struct HostStreamBuffer {
 };
 extern HostStreamBuffer host_stream_buffer;
 
+// Both ends of a run of count bytes, count at least sizeof(Word), as two
+// words that may overlap: a short run without a loop.
+template <typename Word>
+[[gnu::always_inline]] inline void host_copy_ends(char* to, const char* from, size_t count) {
+    Word first = 0;
+    Word last = 0;
+    std::memcpy(&first, from, sizeof(Word));
+    std::memcpy(&last, from + count - sizeof(Word), sizeof(Word));
+    std::memcpy(to, &first, sizeof(Word));
+    std::memcpy(to + count - sizeof(Word), &last, sizeof(Word));
+}
+
 // 1 to 16 bytes in words that may overlap.
 [[gnu::always_inline]] inline void host_copy_short(char* to, const char* from, size_t count) {
     if (count >= 8) {
-        uint64_t first = 0;
-        uint64_t last = 0;
-        std::memcpy(&first, from, 8);
-        std::memcpy(&last, from + count - 8, 8);
-        std::memcpy(to, &first, 8);
-        std::memcpy(to + count - 8, &last, 8);
+        host_copy_ends<uint64_t>(to, from, count);
     } else if (count >= 4) {
-        uint32_t first = 0;
-        uint32_t last = 0;
-        std::memcpy(&first, from, 4);
-        std::memcpy(&last, from + count - 4, 4);
-        std::memcpy(to, &first, 4);
-        std::memcpy(to + count - 4, &last, 4);
+        host_copy_ends<uint32_t>(to, from, count);
     } else if (count >= 2) {
-        uint16_t first = 0;
-        uint16_t last = 0;
-        std::memcpy(&first, from, 2);
-        std::memcpy(&last, from + count - 2, 2);
-        std::memcpy(to, &first, 2);
-        std::memcpy(to + count - 2, &last, 2);
+        host_copy_ends<uint16_t>(to, from, count);
     } else if (count == 1) {
         *to = *from;
     }

@@ -48,6 +48,16 @@ class Xvfb:
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
+def start_webkit():
+    """WebKitGTK's MiniBrowser under an Xvfb of its own: (xvfb, driver)."""
+    xvfb = Xvfb()
+    options = webdriver.WebKitGTKOptions()
+    options.binary_location = glob.glob("/usr/lib/*/webkit2gtk-4.*/MiniBrowser")[0]
+    options.add_argument("--automation")
+    os.environ["DISPLAY"] = xvfb.display
+    return xvfb, webdriver.WebKitGTK(options=options)
+
+
 class GeckoDriver:
     """The part of a selenium driver the page's tests use, for Firefox."""
 
@@ -120,12 +130,7 @@ class EngineCases:
 class WebKit(EngineCases, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.xvfb = Xvfb()
-        options = webdriver.WebKitGTKOptions()
-        options.binary_location = glob.glob("/usr/lib/*/webkit2gtk-4.*/MiniBrowser")[0]
-        options.add_argument("--automation")
-        os.environ["DISPLAY"] = cls.xvfb.display
-        cls.driver = webdriver.WebKitGTK(options=options)
+        cls.xvfb, cls.driver = start_webkit()
 
     @classmethod
     def tearDownClass(cls):

@@ -4,17 +4,15 @@ error, a start again and the end, fetching nothing, in Chromium (with the
 network off), WebKitGTK and Firefox, and on an emulated phone; its screen is
 the Linux program's for the same keys. The site's index.html, which Chromium and WebKit will not run
 from disk, says so at once, on the page and as an alert."""
-import glob
 import os
 import unittest
 
-from selenium import webdriver
 from selenium.webdriver.common.actions import interaction
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.actions.pointer_input import PointerInput
 
 import page_support as support
-from engines_test import GeckoDriver, GeckoPage, Xvfb
+from engines_test import GeckoDriver, GeckoPage, start_webkit
 
 ONE_FILE = os.environ["VORLINE_ONE_FILE"]
 WIS = "Input your wis:"
@@ -134,12 +132,7 @@ class WebKit(FromDisk, unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.xvfb = Xvfb()
-        options = webdriver.WebKitGTKOptions()
-        options.binary_location = glob.glob("/usr/lib/*/webkit2gtk-4.*/MiniBrowser")[0]
-        options.add_argument("--automation")
-        os.environ["DISPLAY"] = cls.xvfb.display
-        cls.driver = webdriver.WebKitGTK(options=options)
+        cls.xvfb, cls.driver = start_webkit()
         cls.driver.set_window_size(1280, 800)
 
     @classmethod
