@@ -181,13 +181,13 @@ namespace {
     if (item_needs_new_line(io.stream_column - 1, length)) fast_new_line();
 }
 
-void fast_print_text(std::string_view text, LineEnd end) {
+[[gnu::always_inline]] inline void fast_print_text(std::string_view text, LineEnd end) {
     fast_fit_item(item_length(text.size()));
     if (!text.empty()) fast_put_text(text);
     if (end == end_line) fast_new_line();
 }
 
-void fast_print_display_form(const DisplayForm& form, LineEnd end) {
+[[gnu::always_inline]] inline void fast_print_display_form(const DisplayForm& form, LineEnd end) {
     fast_fit_item(form.length);
     fast_put_display_form(form);
     if (end == end_line) fast_new_line();
@@ -219,6 +219,22 @@ void print_integer(int16_t value, LineEnd end) {
     fit_item(form.length);
     put_text(form.view());
     if (end == end_line) new_line();
+}
+
+// The row's items straight to the stream while the fast path applies, as
+// their own calls would put them.
+void print_row(std::string_view before, int16_t value, std::string_view after, LineEnd end) {
+    DisplayForm form = display_form(value);
+    const LineEnd value_end = after.empty() ? end : stay_on_line;
+    if (stream_fast_path_applies()) {
+        fast_print_text(before, stay_on_line);
+        fast_print_display_form(form, value_end);
+        if (!after.empty()) fast_print_text(after, end);
+        return;
+    }
+    print_text(before, stay_on_line);
+    print_integer(value, value_end);
+    if (!after.empty()) print_text(after, end);
 }
 
 void put_char_as(uint8_t character, bool echo_kind) {

@@ -22,6 +22,9 @@ DisplayForm display_form(int16_t value);
 void fit_item(unsigned length);
 void print_text(std::string_view text, LineEnd end);
 void print_integer(int16_t value, LineEnd end);
+// A result row: print_text of before, print_integer of value and print_text of
+// after (none when empty, the value then taking end), in one call.
+void print_row(std::string_view before, int16_t value, std::string_view after, LineEnd end);
 void put_char(uint8_t character);
 void put_text(std::string_view text);
 // put_char of each character, a 255 twice, as the entry shows its line.

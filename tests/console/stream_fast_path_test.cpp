@@ -106,6 +106,40 @@ TEST_F(StreamFastPathTest, IntegersLineEndsAndFitting) {
     }
 }
 
+// A result row in one call: the bytes of its items' own calls, with the fast
+// path on and off, near the right edge too.
+TEST_F(StreamFastPathTest, ResultRows) {
+    struct Row {
+        const char* before;
+        const char* after;
+    };
+    const Row rows[] = {{"You will get ", "ac divided to"}, {"Protection = ", ""}, {"stone =", ""}};
+    for (const Row& row : rows) {
+        for (int16_t value : {0, -5, 9999, -32768}) {
+            for (size_t already : {size_t{0}, size_t{60}, size_t{74}, size_t{80}, size_t{260}}) {
+                const std::string what = std::string(row.before) + std::to_string(value) +
+                                         row.after + " after " + std::to_string(already);
+                const Output as_row = [&] {
+                    put_text(std::string(already, '.'));
+                    print_row(row.before, value, row.after, end_line);
+                };
+                expect_same(as_row, what);
+                Result items = run(
+                    [&] {
+                        put_text(std::string(already, '.'));
+                        print_text(row.before, stay_on_line);
+                        print_integer(value, *row.after ? stay_on_line : end_line);
+                        if (*row.after) print_text(row.after, end_line);
+                    },
+                    true, nullptr);
+                Result one = run(as_row, true, nullptr);
+                EXPECT_EQ(one.stream, items.stream) << what;
+                EXPECT_TRUE(one.io == items.io) << what;
+            }
+        }
+    }
+}
+
 // The escape of entry mode: the fast path must neither show nor clear what
 // the character path does.
 TEST_F(StreamFastPathTest, EntryTextAndTheEscape) {
