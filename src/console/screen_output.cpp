@@ -116,6 +116,13 @@ bool word_has_control_code(const char* bytes) {
     fast_put_bytes(text.data(), text.size());
 }
 
+// Known to have no control code, as a display form has none.
+[[gnu::always_inline]] inline void fast_put_plain_text(PlainText text) {
+    io.escape_held = false;
+    host_stream_put(text.view().data(), text.view().size());
+    advance_stream_column(text.view().size());
+}
+
 // A display form has no control code, so the stream takes it unchecked.
 [[gnu::always_inline]] inline void fast_put_display_form(const DisplayForm& form) {
     io.escape_held = false;
@@ -223,18 +230,24 @@ void print_integer(int16_t value, LineEnd end) {
 
 // The row's items straight to the stream while the fast path applies, as
 // their own calls would put them.
-void print_row(std::string_view before, int16_t value, std::string_view after, LineEnd end) {
+void print_row(PlainText before, int16_t value, PlainText after, LineEnd end) {
     DisplayForm form = display_form(value);
-    const LineEnd value_end = after.empty() ? end : stay_on_line;
+    const bool has_after = !after.view().empty();
+    const LineEnd value_end = has_after ? stay_on_line : end;
     if (stream_fast_path_applies()) {
-        fast_print_text(before, stay_on_line);
+        fast_fit_item(item_length(before.view().size()));
+        fast_put_plain_text(before);
         fast_print_display_form(form, value_end);
-        if (!after.empty()) fast_print_text(after, end);
+        if (has_after) {
+            fast_fit_item(item_length(after.view().size()));
+            fast_put_plain_text(after);
+            if (end == end_line) fast_new_line();
+        }
         return;
     }
-    print_text(before, stay_on_line);
+    print_text(before.view(), stay_on_line);
     print_integer(value, value_end);
-    if (!after.empty()) print_text(after, end);
+    if (has_after) print_text(after.view(), end);
 }
 
 void put_char_as(uint8_t character, bool echo_kind) {

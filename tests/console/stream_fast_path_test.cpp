@@ -110,15 +110,22 @@ TEST_F(StreamFastPathTest, IntegersLineEndsAndFitting) {
 // path on and off, near the right edge too.
 TEST_F(StreamFastPathTest, ResultRows) {
     struct Row {
-        const char* before;
-        const char* after;
+        PlainText before;
+        PlainText after;
     };
-    const Row rows[] = {{"You will get ", "ac divided to"}, {"Protection = ", ""}, {"stone =", ""}};
+    const Row rows[] = {{"You will get ", "ac divided to"},
+                        {"Protection = ", ""},
+                        {"stone =", ""},
+                        {"", "strength"},
+                        {"", ""},
+                        {"\x7F\xFF ", "\x80"}};
     for (const Row& row : rows) {
         for (int16_t value : {0, -5, 9999, -32768}) {
             for (size_t already : {size_t{0}, size_t{60}, size_t{74}, size_t{80}, size_t{260}}) {
-                const std::string what = std::string(row.before) + std::to_string(value) +
-                                         row.after + " after " + std::to_string(already);
+                const std::string before(row.before.view());
+                const std::string after(row.after.view());
+                const std::string what = shown(before) + std::to_string(value) + shown(after) +
+                                         " after " + std::to_string(already);
                 const Output as_row = [&] {
                     put_text(std::string(already, '.'));
                     print_row(row.before, value, row.after, end_line);
@@ -127,9 +134,9 @@ TEST_F(StreamFastPathTest, ResultRows) {
                 Result items = run(
                     [&] {
                         put_text(std::string(already, '.'));
-                        print_text(row.before, stay_on_line);
-                        print_integer(value, *row.after ? stay_on_line : end_line);
-                        if (*row.after) print_text(row.after, end_line);
+                        print_text(before, stay_on_line);
+                        print_integer(value, after.empty() ? end_line : stay_on_line);
+                        if (!after.empty()) print_text(after, end_line);
                     },
                     true, nullptr);
                 Result one = run(as_row, true, nullptr);
