@@ -281,6 +281,14 @@ void put_text(std::string_view text) {
     for (char c : text) put_char(static_cast<uint8_t>(c));
 }
 
+void put_plain_text(PlainText text) {
+    if (stream_fast_path_applies() && !text.view().empty()) {
+        fast_put_plain_text(text);
+        return;
+    }
+    put_text(text.view());
+}
+
 void put_entry_text(const uint8_t* characters, size_t count) {
     bool to_stream = io.output_redirected && !io.entry_typing_echo;
     bool nowhere = io.output_redirected && io.entry_typing_echo && io.input_redirected;

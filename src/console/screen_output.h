@@ -38,6 +38,8 @@ class PlainText {
     std::string_view text_;
 };
 
+// put_text of a plain text.
+void put_plain_text(PlainText text);
 // A result row: print_text of before, print_integer of value and print_text of
 // after (none when empty, the value then taking end), in one call.
 void print_row(PlainText before, int16_t value, PlainText after, LineEnd end);

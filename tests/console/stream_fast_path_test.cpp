@@ -106,6 +106,20 @@ TEST_F(StreamFastPathTest, IntegersLineEndsAndFitting) {
     }
 }
 
+// The prompts, known to be plain: put_text's bytes with the fast path on and off.
+TEST_F(StreamFastPathTest, PlainTexts) {
+    const PlainText texts[] = {"", " ", "\x7F\x80\x9F\xA0\xFF",
+                               "Input your wis: ", "Input q to exit or a to start again: "};
+    for (PlainText text : texts) {
+        const std::string what = "plain " + shown(std::string(text.view()));
+        expect_same([&] { put_plain_text(text); }, what);
+        Result plain = run([&] { put_plain_text(text); }, true, nullptr);
+        Result as_text = run([&] { put_text(text.view()); }, true, nullptr);
+        EXPECT_EQ(plain.stream, as_text.stream) << what;
+        EXPECT_TRUE(plain.io == as_text.io) << what;
+    }
+}
+
 // A result row in one call: the bytes of its items' own calls, with the fast
 // path on and off, near the right edge too.
 TEST_F(StreamFastPathTest, ResultRows) {
