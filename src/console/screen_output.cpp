@@ -230,24 +230,30 @@ void print_integer(int16_t value, LineEnd end) {
 
 // The row's items straight to the stream while the fast path applies, as
 // their own calls would put them.
-void print_row(PlainText before, int16_t value, PlainText after, LineEnd end) {
+void print_row(PlainText before, int16_t value, PlainText after) {
     DisplayForm form = display_form(value);
     const bool has_after = !after.view().empty();
-    const LineEnd value_end = has_after ? stay_on_line : end;
+    const LineEnd value_end = has_after ? stay_on_line : end_line;
     if (stream_fast_path_applies()) {
         fast_fit_item(item_length(before.view().size()));
         fast_put_plain_text(before);
-        fast_print_display_form(form, value_end);
+        fast_fit_item(form.length);
+        fast_put_display_form(form);
         if (has_after) {
             fast_fit_item(item_length(after.view().size()));
             fast_put_plain_text(after);
-            if (end == end_line) fast_new_line();
         }
+        // The row's line end, then the blank line's: an empty item at the
+        // start of a line always fits.
+        io.escape_held = false;
+        host_stream_put("\r\n\r\n", 4);
+        io.stream_column = 1;
         return;
     }
     print_text(before.view(), stay_on_line);
     print_integer(value, value_end);
-    if (has_after) print_text(after.view(), end);
+    if (has_after) print_text(after.view(), end_line);
+    print_text("", end_line);
 }
 
 void put_char_as(uint8_t character, bool echo_kind) {

@@ -40,9 +40,10 @@ class PlainText {
 
 // put_text of a plain text.
 void put_plain_text(PlainText text);
-// A result row: print_text of before, print_integer of value and print_text of
-// after (none when empty, the value then taking end), in one call.
-void print_row(PlainText before, int16_t value, PlainText after, LineEnd end);
+// A result row and the blank line after it, in one call: print_text of
+// before, print_integer of value, print_text of after (none when empty) ending
+// the line, and print_text("", end_line).
+void print_row(PlainText before, int16_t value, PlainText after);
 void put_char(uint8_t character);
 void put_text(std::string_view text);
 // put_char of each character, a 255 twice, as the entry shows its line.

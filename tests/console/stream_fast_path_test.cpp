@@ -120,7 +120,7 @@ TEST_F(StreamFastPathTest, PlainTexts) {
     }
 }
 
-// A result row in one call: the bytes of its items' own calls, with the fast
+// A result row and its blank line in one call: the bytes of their own calls, with the fast
 // path on and off, near the right edge too.
 TEST_F(StreamFastPathTest, ResultRows) {
     struct Row {
@@ -142,7 +142,7 @@ TEST_F(StreamFastPathTest, ResultRows) {
                                          " after " + std::to_string(already);
                 const Output as_row = [&] {
                     put_text(std::string(already, '.'));
-                    print_row(row.before, value, row.after, end_line);
+                    print_row(row.before, value, row.after);
                 };
                 expect_same(as_row, what);
                 Result items = run(
@@ -151,6 +151,7 @@ TEST_F(StreamFastPathTest, ResultRows) {
                         print_text(before, stay_on_line);
                         print_integer(value, after.empty() ? end_line : stay_on_line);
                         if (!after.empty()) print_text(after, end_line);
+                        print_text("", end_line);
                     },
                     true, nullptr);
                 Result one = run(as_row, true, nullptr);
