@@ -454,11 +454,14 @@ bool buffered_input_fast_path_on = true;
 }
 
 // grouping: nothing shows between keys (both redirected), so characters go
-// to the group here until a key that is not one.
+// to the group here until a key that is not one; an ignored key, which the
+// entry would only pass over, is passed over here.
 [[gnu::always_inline]] inline EntryKey next_redirected_key(bool grouping) {
     for (;;) {
         EntryKey key = next_input_key();
-        if (!grouping || key.kind != KeyKind::character) return key;
+        if (!grouping) return key;
+        if (key.kind == KeyKind::ignored) continue;
+        if (key.kind != KeyKind::character) return key;
         add_to_group(key.character);
         // Bytes read ahead come first, in their order.
         if (buffered_input_fast_path_on && read_ahead.count == 0 && take_buffered_key(key)) {
