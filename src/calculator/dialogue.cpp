@@ -23,7 +23,7 @@ DialogueValues dialogue;
 constexpr ItemList one_integer{1, omit_query, {ItemKind::integer}};
 constexpr ItemList one_text{1, omit_query, {ItemKind::text}};
 
-void ask_integer(DialogueCall call, std::string_view prompt, int16_t& destination) {
+void ask_integer(DialogueCall call, PlainText prompt, int16_t& destination) {
     ItemDestination to{&destination, nullptr};
     mark_dialogue_call(call);
     input_items(prompt, one_integer, &to);

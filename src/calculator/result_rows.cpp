@@ -5,23 +5,11 @@ namespace vorline {
 
 void print_results(const DerivedValues& values) {
     print_text("", end_line);
-    print_text("You will get ", stay_on_line);
-    print_integer(values.total_ac, stay_on_line);
-    print_text("ac divided to", end_line);
-    print_text("", end_line);
-    print_text("Protection = ", stay_on_line);
-    print_integer(values.protection, end_line);
-    print_text("", end_line);
-    print_text("Barrier = ", stay_on_line);
-    print_integer(values.barrier, end_line);
-    print_text("", end_line);
-    print_text("stone =", stay_on_line);
-    print_integer(values.stone, end_line);
-    print_text("", end_line);
-    print_text("Also Earthen stength will give you ", stay_on_line);
-    print_integer(values.earthen_strength, stay_on_line);
-    print_text("strength", end_line);
-    print_text("", end_line);
+    print_row("You will get ", values.total_ac, "ac divided to");
+    print_row("Protection = ", values.protection, "");
+    print_row("Barrier = ", values.barrier, "");
+    print_row("stone =", values.stone, "");
+    print_row("Also Earthen stength will give you ", values.earthen_strength, "strength");
 }
 
 }  // namespace vorline

@@ -333,12 +333,9 @@ struct ReadAhead {
 };
 ReadAhead read_ahead;
 
-StdinByte next_input(bool& pc_byte) {
+// The first of the reads waiting; out of line, as they seldom are.
+[[gnu::noinline]] StdinByte next_waiting_input(bool& pc_byte) {
     ReadAhead& r = read_ahead;
-    pc_byte = false;
-    if (r.count == 0) [[likely]] {
-        return host_stdin_read_byte();
-    }
     StdinByte read = r.reads[0];
     pc_byte = r.pc_byte[0];
     --r.count;
@@ -347,6 +344,15 @@ StdinByte next_input(bool& pc_byte) {
         r.pc_byte[i] = r.pc_byte[i + 1];
     }
     return read;
+}
+
+// Inlined: with nothing waiting, which is nearly always, it is the host's read.
+[[gnu::always_inline]] inline StdinByte next_input(bool& pc_byte) {
+    pc_byte = false;
+    if (read_ahead.count == 0) [[likely]] {
+        return host_stdin_read_byte();
+    }
+    return next_waiting_input(pc_byte);
 }
 
 // Puts reads back in front of those still waiting, in their order.
@@ -364,7 +370,7 @@ void put_back(const StdinByte* reads, const bool* pc_byte, uint8_t count) {
 }
 
 // A byte from C2h to F4h begins a UTF-8 sequence.
-EntryKey key_from_sequence(uint8_t lead) {
+[[gnu::noinline]] EntryKey key_from_sequence(uint8_t lead) {
     uint8_t bytes[4] = {lead};
     StdinByte reads[4];
     uint8_t count = 1;
@@ -404,7 +410,7 @@ EntryKey key_from_sequence(uint8_t lead) {
     }
 }
 
-EntryKey next_input_key() {
+[[gnu::always_inline]] inline EntryKey next_input_key() {
     bool pc_byte = false;
     StdinByte read = next_input(pc_byte);
     if (read.kind != StdinByte::byte) return key_from_event(read);
@@ -448,11 +454,14 @@ bool buffered_input_fast_path_on = true;
 }
 
 // grouping: nothing shows between keys (both redirected), so characters go
-// to the group here until a key that is not one.
+// to the group here until a key that is not one; an ignored key, which the
+// entry would only pass over, is passed over here.
 [[gnu::always_inline]] inline EntryKey next_redirected_key(bool grouping) {
     for (;;) {
         EntryKey key = next_input_key();
-        if (!grouping || key.kind != KeyKind::character) return key;
+        if (!grouping) return key;
+        if (key.kind == KeyKind::ignored) continue;
+        if (key.kind != KeyKind::character) return key;
         add_to_group(key.character);
         // Bytes read ahead come first, in their order.
         if (buffered_input_fast_path_on && read_ahead.count == 0 && take_buffered_key(key)) {

@@ -39,10 +39,9 @@ void end_entered_line() {
 
 }  // namespace
 
-void input_items(std::string_view prompt, const ItemList& items,
-                 const ItemDestination* destinations) {
+void input_items(PlainText prompt, const ItemList& items, const ItemDestination* destinations) {
     for (;;) {
-        put_text(prompt);
+        put_plain_text(prompt);
         if ((items.flags & omit_query) == 0) {
             put_char('?');
             put_char(' ');

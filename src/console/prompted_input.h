@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/input_items.h"
+#include "console/screen_output.h"
 
 namespace vorline {
 
@@ -14,7 +15,6 @@ struct ItemDestination {
     TextValue* text = nullptr;
 };
 
-void input_items(std::string_view prompt, const ItemList& items,
-                 const ItemDestination* destinations);
+void input_items(PlainText prompt, const ItemList& items, const ItemDestination* destinations);
 
 }  // namespace vorline

@@ -116,6 +116,13 @@ bool word_has_control_code(const char* bytes) {
     fast_put_bytes(text.data(), text.size());
 }
 
+// Known to have no control code, as a display form has none.
+[[gnu::always_inline]] inline void fast_put_plain_text(PlainText text) {
+    io.escape_held = false;
+    host_stream_put(text.view().data(), text.view().size());
+    advance_stream_column(text.view().size());
+}
+
 // A display form has no control code, so the stream takes it unchecked.
 [[gnu::always_inline]] inline void fast_put_display_form(const DisplayForm& form) {
     io.escape_held = false;
@@ -181,13 +188,13 @@ namespace {
     if (item_needs_new_line(io.stream_column - 1, length)) fast_new_line();
 }
 
-void fast_print_text(std::string_view text, LineEnd end) {
+[[gnu::always_inline]] inline void fast_print_text(std::string_view text, LineEnd end) {
     fast_fit_item(item_length(text.size()));
     if (!text.empty()) fast_put_text(text);
     if (end == end_line) fast_new_line();
 }
 
-void fast_print_display_form(const DisplayForm& form, LineEnd end) {
+[[gnu::always_inline]] inline void fast_print_display_form(const DisplayForm& form, LineEnd end) {
     fast_fit_item(form.length);
     fast_put_display_form(form);
     if (end == end_line) fast_new_line();
@@ -221,6 +228,34 @@ void print_integer(int16_t value, LineEnd end) {
     if (end == end_line) new_line();
 }
 
+// The row's items straight to the stream while the fast path applies, as
+// their own calls would put them.
+void print_row(PlainText before, int16_t value, PlainText after) {
+    DisplayForm form = display_form(value);
+    const bool has_after = !after.view().empty();
+    const LineEnd value_end = has_after ? stay_on_line : end_line;
+    if (stream_fast_path_applies()) {
+        fast_fit_item(item_length(before.view().size()));
+        fast_put_plain_text(before);
+        fast_fit_item(form.length);
+        fast_put_display_form(form);
+        if (has_after) {
+            fast_fit_item(item_length(after.view().size()));
+            fast_put_plain_text(after);
+        }
+        // The row's line end, then the blank line's: an empty item at the
+        // start of a line always fits.
+        io.escape_held = false;
+        host_stream_put("\r\n\r\n", 4);
+        io.stream_column = 1;
+        return;
+    }
+    print_text(before.view(), stay_on_line);
+    print_integer(value, value_end);
+    if (has_after) print_text(after.view(), end_line);
+    print_text("", end_line);
+}
+
 void put_char_as(uint8_t character, bool echo_kind) {
     if (io.entry_display_mode && character == 255) {
         io.escape_held = !io.escape_held;
@@ -250,6 +285,14 @@ void put_text(std::string_view text) {
     }
     if (put_text_whole(text)) return;
     for (char c : text) put_char(static_cast<uint8_t>(c));
+}
+
+void put_plain_text(PlainText text) {
+    if (stream_fast_path_applies() && !text.view().empty()) {
+        fast_put_plain_text(text);
+        return;
+    }
+    put_text(text.view());
 }
 
 void put_entry_text(const uint8_t* characters, size_t count) {

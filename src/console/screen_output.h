@@ -22,6 +22,28 @@ DisplayForm display_form(int16_t value);
 void fit_item(unsigned length);
 void print_text(std::string_view text, LineEnd end);
 void print_integer(int16_t value, LineEnd end);
+// A constant text with no control code, checked as the program is built, so
+// that the stream can take it unchecked.
+class PlainText {
+  public:
+    template <size_t N>
+    consteval PlainText(const char (&text)[N]) : text_(text, N - 1) {
+        for (char c : text_) {
+            if (static_cast<unsigned char>(c) < 32) throw "a control code in a plain text";
+        }
+    }
+    constexpr std::string_view view() const { return text_; }
+
+  private:
+    std::string_view text_;
+};
+
+// put_text of a plain text.
+void put_plain_text(PlainText text);
+// A result row and the blank line after it, in one call: print_text of
+// before, print_integer of value, print_text of after (none when empty) ending
+// the line, and print_text("", end_line).
+void print_row(PlainText before, int16_t value, PlainText after);
 void put_char(uint8_t character);
 void put_text(std::string_view text);
 // put_char of each character, a 255 twice, as the entry shows its line.

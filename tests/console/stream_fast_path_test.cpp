@@ -106,6 +106,62 @@ TEST_F(StreamFastPathTest, IntegersLineEndsAndFitting) {
     }
 }
 
+// The prompts, known to be plain: put_text's bytes with the fast path on and off.
+TEST_F(StreamFastPathTest, PlainTexts) {
+    const PlainText texts[] = {"", " ", "\x7F\x80\x9F\xA0\xFF",
+                               "Input your wis: ", "Input q to exit or a to start again: "};
+    for (PlainText text : texts) {
+        const std::string what = "plain " + shown(std::string(text.view()));
+        expect_same([&] { put_plain_text(text); }, what);
+        Result plain = run([&] { put_plain_text(text); }, true, nullptr);
+        Result as_text = run([&] { put_text(text.view()); }, true, nullptr);
+        EXPECT_EQ(plain.stream, as_text.stream) << what;
+        EXPECT_TRUE(plain.io == as_text.io) << what;
+    }
+}
+
+// A result row and its blank line in one call: the bytes of their own calls, with the fast
+// path on and off, near the right edge too.
+TEST_F(StreamFastPathTest, ResultRows) {
+    struct Row {
+        PlainText before;
+        PlainText after;
+    };
+    const Row rows[] = {{"You will get ", "ac divided to"},
+                        {"Protection = ", ""},
+                        {"stone =", ""},
+                        {"", "strength"},
+                        {"", ""},
+                        {"\x7F\xFF ", "\x80"}};
+    for (const Row& row : rows) {
+        for (int16_t value : {0, -5, 9999, -32768}) {
+            for (size_t already : {size_t{0}, size_t{60}, size_t{74}, size_t{80}, size_t{260}}) {
+                const std::string before(row.before.view());
+                const std::string after(row.after.view());
+                const std::string what = shown(before) + std::to_string(value) + shown(after) +
+                                         " after " + std::to_string(already);
+                const Output as_row = [&] {
+                    put_text(std::string(already, '.'));
+                    print_row(row.before, value, row.after);
+                };
+                expect_same(as_row, what);
+                Result items = run(
+                    [&] {
+                        put_text(std::string(already, '.'));
+                        print_text(before, stay_on_line);
+                        print_integer(value, after.empty() ? end_line : stay_on_line);
+                        if (!after.empty()) print_text(after, end_line);
+                        print_text("", end_line);
+                    },
+                    true, nullptr);
+                Result one = run(as_row, true, nullptr);
+                EXPECT_EQ(one.stream, items.stream) << what;
+                EXPECT_TRUE(one.io == items.io) << what;
+            }
+        }
+    }
+}
+
 // The escape of entry mode: the fast path must neither show nor clear what
 // the character path does.
 TEST_F(StreamFastPathTest, EntryTextAndTheEscape) {
