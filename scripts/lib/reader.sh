@@ -197,8 +197,13 @@ DefaultModule log
 AudioOutputMethod "alsa"
 AudioALSADevice "null"
 EOF
+    # A phrase to the voice whole: the module's own cutting at punctuation
+    # and at 300 characters, racing on a busy machine, logged pieces of an
+    # earlier phrase and of its markup beside the phrase Orca said once.
     cat >"$reader_dir/speech/modules/log.conf" <<EOF
 GenericExecuteSynth "$reader_dir/speech/say \'\$DATA\'"
+GenericMaxChunkLength 100000
+GenericDelimiters ""
 GenericLanguage "en" "en" "utf-8"
 AddVoice "en" "MALE1" "log"
 DefaultVoice "log"
