@@ -1,6 +1,6 @@
 """The first visit: the server is asked for each file of the site once, by
-the page and the service worker's install together, the large icons not by
-the install, and the worker's cache still holds every file it keeps with
+the page and the service worker's install together, the manifest's icons
+not by the install, and the worker's cache still holds every file it keeps with
 this build's bytes."""
 import collections
 import functools
@@ -13,7 +13,7 @@ import unittest
 import page_support as support
 
 WORKER = "service-worker.js"
-LARGE_ICONS = {"/icon-512.png", "/icon-maskable-512.png"}
+MANIFEST_ICONS = {"/icon-192.png", "/icon-512.png", "/icon-maskable-512.png"}
 
 
 def site_files():
@@ -82,9 +82,9 @@ class FirstVisit(unittest.TestCase):
                     "the worker to take the page")
                 cached = driver.execute_async_script(CACHED)
                 requested = list(server.requested)
-                # The large icons only when the browser installs the app.
-                self.assertEqual(set(requested) - LARGE_ICONS, set(files) | {"/" + WORKER}, requested)
-                self.assertEqual(set(files) & LARGE_ICONS, set())
+                # The manifest's icons only as the browser asks for them.
+                self.assertEqual(set(requested) - MANIFEST_ICONS, set(files) | {"/" + WORKER}, requested)
+                self.assertEqual(set(files) & MANIFEST_ICONS, set())
                 # The worker is registered once the page is up: its install
                 # asks only for what the page had not, each once.
                 registered = requested.index("/" + WORKER)
@@ -93,8 +93,9 @@ class FirstVisit(unittest.TestCase):
                               if purpose == "empty"]
                 self.assertEqual(by_page & set(by_install), set(), server.purposes)
                 self.assertEqual(len(by_install), len(set(by_install)), server.purposes)
-                # The tab's icon is inside the page: with or without a
-                # Last-Modified from the host, icon-192.png is asked for once.
+                # The tab's icon is inside the page, the manifest's are the
+                # browser's alone: with or without a Last-Modified from the
+                # host, nothing is asked for twice.
                 asked = collections.Counter(requested)
                 self.assertEqual({path: n for path, n in asked.items() if n != 1}, {}, requested)
                 self.assertEqual(len(cached.get("names", [])), 1, cached)
