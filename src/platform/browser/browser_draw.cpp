@@ -38,11 +38,17 @@ void note_scroll(int top, int, int, int) {
     if (top == 0) ++scrolled_rows;
 }
 
-void present(bool bell) {
+// The bell sounds with the next update, after its cells: the listener only
+// takes note, and the page is drawn at screen_present alone.
+bool bell_rung = false;
+
+void present() {
     const TextScreen& s = text_screen;
     page_present(&s.cells[0][0].character, screen_max_columns * 2, s.rows, s.columns, s.cursor_row,
-                 s.cursor_column, static_cast<int>(s.cursor_shape), scrolled_rows, bell ? 1 : 0);
+                 s.cursor_column, static_cast<int>(s.cursor_shape), scrolled_rows,
+                 bell_rung ? 1 : 0);
     scrolled_rows = 0;
+    bell_rung = false;
 }
 
 }  // namespace
@@ -56,11 +62,11 @@ void draw_start() {
     // The page shows the PC's colour text mode, its cursor an underline.
     screen_reset(25, 80);
     screen_set_cursor_shape(CursorShape::underline);
-    set_screen_listener({.scrolled = note_scroll, .bell = [] { present(true); }});
+    set_screen_listener({.scrolled = note_scroll, .bell = [] { bell_rung = true; }});
 }
 
 void screen_present() {
-    present(false);
+    present();
 }
 
 }  // namespace vorline

@@ -35,6 +35,8 @@ struct Drawing {
     bool failed = false;        // the last update did not reach the terminal whole
     bool multiplexed = false;   // the answers are a multiplexer's, not the terminal's it draws on
     bool answers_here = false;  // the keyboard's terminal is the one drawn on
+    int bells = 0;              // rung since the last update, sent after its cells
+    std::string kept;           // lines an erase took away, sent with the next update
 };
 
 Drawing drawing;
@@ -102,22 +104,53 @@ void note_scroll(int top, int left, int bottom, int right) {
     }
 }
 
-// follow_cursor: at a wait or the bell, where the cursor is the console's.
-void present(bool bell, bool follow_cursor = true) {
+// The listener only takes note: the terminal is written at screen_present
+// and at the end, never in the middle of the console's writing.
+void note_bell() {
+    ++drawing.bells;
+}
+
+// Lines once written stay: what an erase takes away is kept as text before
+// it goes. A long run without a wait sends it as the buffer fills.
+constexpr size_t kept_limit = 64 * 1024;
+
+void send_kept_lines() {
+    send(drawing.kept);
+    drawing.kept.clear();
+}
+
+void keep_erased_lines() {
+    if (!can_draw()) return;
+    if (posix_console.screen_fd == 1 && host_stream_buffer.count > 0) {
+        send_kept_lines();
+        stream_flush();
+    }
+    line_render_update(drawing.lines, text_screen, false, drawing.kept);
+    if (drawing.kept.size() >= kept_limit) send_kept_lines();
+}
+
+void add_bells() {
+    drawing.update.append(static_cast<size_t>(drawing.bells), '\a');
+    drawing.bells = 0;
+}
+
+void present() {
     if (!can_draw()) {
         renderer_forget_scrolls(drawing.renderer);
+        drawing.bells = 0;
         return;
     }
+    send_kept_lines();
     // Both reach the same terminal when it is standard output: keep the order.
     if (posix_console.screen_fd == 1) stream_flush();
     drawing.update.clear();
     if (posix_console.line_mode) {
-        line_render_update(drawing.lines, text_screen, follow_cursor, drawing.update);
+        line_render_update(drawing.lines, text_screen, true, drawing.update);
     } else {
         size_t erased = render_update(drawing.renderer, text_screen, drawing.update);
         if (erased > 0 && erased < drawing.update.size()) send_erase_apart(erased);
     }
-    if (bell) drawing.update.push_back('\a');
+    add_bells();
     send(drawing.update);
     update_restore_bytes();
 }
@@ -160,10 +193,8 @@ void draw_start() {
     screen_reset(geometry.rows, geometry.columns);
     renderer_start(drawing.renderer, profile, rows, columns);
     line_renderer_start(drawing.lines, profile.utf8, LastColumnCursor::uncertain);
-    // Lines once written stay: what a clear or a scroll takes away is
-    // written before it goes.
-    ScreenListener listener{.scrolled = note_scroll, .bell = [] { present(true); }};
-    if (posix_console.line_mode) listener.before_erase = [] { present(false, false); };
+    ScreenListener listener{.scrolled = note_scroll, .bell = note_bell};
+    if (posix_console.line_mode) listener.before_erase = keep_erased_lines;
     set_screen_listener(listener);
     drawing.update.reserve(16 * 1024);
     drawing.restore.reserve(128);
@@ -177,12 +208,14 @@ void draw_note_resize() {
 
 void draw_give_back() {
     if (!can_draw() || drawing.given_back) return;
+    send_kept_lines();
     drawing.update.clear();
     if (posix_console.line_mode) {
         // The last lines, those below the cursor too (the rest of a
         // wrapped entry); the terminal's modes were never changed.
         line_render_update(drawing.lines, text_screen, true, drawing.update);
         line_render_update(drawing.lines, text_screen, false, drawing.update);
+        add_bells();
         if (drawing.fresh_line) line_render_end_line(drawing.lines, drawing.update);
         send(drawing.update);
         drawing.given_back = true;
@@ -192,6 +225,7 @@ void draw_give_back() {
     if (drawing.renderer.taken_over || !screen_untouched()) {
         render_update(drawing.renderer, text_screen, drawing.update);
     }
+    add_bells();
     render_end(drawing.renderer, text_screen, {.fresh_line = drawing.fresh_line}, drawing.update);
     send(drawing.update);
     renderer_given_back(drawing.renderer);
@@ -229,7 +263,7 @@ void draw_end_on_fresh_line() {
 }
 
 void screen_present() {
-    present(false);
+    present();
 }
 
 }  // namespace vorline

@@ -36,7 +36,8 @@ struct Drawing {
     bool given_back = false;
     bool line_mode = false;
     LineRenderer lines;  // used instead in line mode
-    std::string update;  // the lines of one update, in line mode
+    std::string update;  // the lines of one update, in line mode, with those an erase took
+    int bells = 0;       // rung since the last update, sounded after its cells
     CHAR_INFO cells[screen_max_rows * screen_max_columns];
 };
 
@@ -151,15 +152,11 @@ void draw_cursor() {
     d.cursor_shape_set = true;
 }
 
-// The lines written at the console's cursor; the console acts on CR, LF, BS
-// and the bell as a terminal does.
-void present_lines(bool bell, bool follow_cursor) {
+void write_lines() {
     Drawing& d = drawing;
-    d.update.clear();
-    line_render_update(d.lines, text_screen, follow_cursor, d.update);
-    if (bell) d.update.push_back('\a');
     if (d.update.empty()) return;
     std::u16string text = text_utf16_from_utf8(d.update);
+    d.update.clear();
     DWORD written = 0;
     if (!WriteConsoleW(windows_console.screen, text.data(), static_cast<DWORD>(text.size()),
                        &written, nullptr)) {
@@ -167,17 +164,46 @@ void present_lines(bool bell, bool follow_cursor) {
     }
 }
 
-void present(bool bell) {
+// The listener only takes note: the console is written at screen_present and
+// at the end, never in the middle of the console layer's writing.
+void note_bell() {
+    ++drawing.bells;
+}
+
+// Lines once written stay: what an erase takes away is kept as text before
+// it goes. A long run without a wait writes it as the buffer fills.
+constexpr size_t kept_limit = 64 * 1024;
+
+void keep_erased_lines() {
     if (!can_draw()) return;
+    line_render_update(drawing.lines, text_screen, false, drawing.update);
+    if (drawing.update.size() >= kept_limit) write_lines();
+}
+
+// The lines written at the console's cursor; the console acts on CR, LF, BS
+// and the bell as a terminal does.
+void present_lines() {
+    Drawing& d = drawing;
+    line_render_update(d.lines, text_screen, true, d.update);
+    d.update.append(static_cast<size_t>(d.bells), '\a');
+    d.bells = 0;
+    write_lines();
+}
+
+void present() {
+    if (!can_draw()) {
+        drawing.bells = 0;
+        return;
+    }
     if (drawing.line_mode) {
-        present_lines(bell, true);
+        present_lines();
         return;
     }
     // The changed cells are found by comparing: no scroll needs telling.
     draw_cells();
     if (!can_draw()) return;
     draw_cursor();
-    if (bell) {
+    for (; drawing.bells > 0; --drawing.bells) {
         DWORD written = 0;
         WriteConsoleW(windows_console.screen, L"\a", 1, &written, nullptr);
     }
@@ -214,21 +240,16 @@ void draw_start() {
         windows_console.lines_chosen || lines_asked_for(std::getenv(lines_variable));
     if (drawing.line_mode) {
         line_renderer_start(drawing.lines, true);
-        // Lines once written stay: what a clear or a scroll takes away is
-        // written before it goes.
-        set_screen_listener({.before_erase =
-                                 [] {
-                                     if (can_draw()) present_lines(false, false);
-                                 },
+        set_screen_listener({.before_erase = keep_erased_lines,
                              .scrolled =
                                  [](int top, int left, int bottom, int right) {
                                      line_renderer_note_scroll(drawing.lines, text_screen, top,
                                                                left, bottom, right);
                                  },
-                             .bell = [] { present(true); }});
+                             .bell = note_bell});
         return;
     }
-    set_screen_listener({.bell = [] { present(true); }});
+    set_screen_listener({.bell = note_bell});
     // The view follows the screen's size, known only now.
     if (known) fit_view(window);
 }
@@ -247,12 +268,12 @@ void draw_note_resize() {
 void draw_give_back() {
     if (!can_draw() || drawing.given_back) return;
     // A program that never showed anything leaves the console as it was.
-    if (drawing.line_mode || drawing.taken_over || !screen_untouched()) present(false);
+    if (drawing.line_mode || drawing.taken_over || !screen_untouched()) present();
     drawing.given_back = true;
 }
 
 void screen_present() {
-    present(false);
+    present();
 }
 
 }  // namespace vorline
