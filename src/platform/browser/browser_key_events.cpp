@@ -221,7 +221,7 @@ BrowserKeyResult alt_with(char32_t c, uint8_t scan, PcKey& key) {
 
 }  // namespace
 
-BrowserKeyResult pc_key_for_browser_event(const BrowserKeyEvent& event, PcKey& key) {
+BrowserKeyResult key_events_pc_key(const BrowserKeyEvent& event, PcKey& key) {
     uint32_t s = event.modifiers;
     // Command belongs to the Mac and the browser; input methods keep their keys.
     if (event.is_composing || (s & mod::meta) != 0) return BrowserKeyResult::browser;
@@ -276,11 +276,11 @@ BrowserKeyResult pc_key_for_browser_event(const BrowserKeyEvent& event, PcKey& k
     return give(typed(c, scan), key);
 }
 
-bool starts_again(const BrowserKeyEvent& event) {
+bool key_events_start_again(const BrowserKeyEvent& event) {
     return event.key == U"Enter" && !event.repeat && !event.is_composing;
 }
 
-PcKey pc_key_for_typed_character(char32_t character) {
+PcKey key_events_pc_key_for_character(char32_t character) {
     return typed(character, 0);
 }
 

@@ -46,21 +46,21 @@ inline constexpr uint32_t is_composing = 0x80;
 namespace page_answer {
 inline constexpr uint32_t key = 0xFFFF;  // the PC key, (scan << 8) | character
 inline constexpr uint32_t character = 0xFF;
-inline constexpr int kind_shift = 16;    // a keydown's BrowserKeyResult
+inline constexpr int kind_shift = 16;  // a keydown's BrowserKeyResult
 inline constexpr uint32_t kind = 3;
-inline constexpr uint32_t starts_again = 1u << 18;  // starts_again below
+inline constexpr uint32_t starts_again = 1u << 18;  // key_events_start_again below
 inline constexpr uint32_t more_keys = 1u << 16;     // pasted text: keys follow this one
 }  // namespace page_answer
 
 // What a keydown gives, and the PC key for key and copy.
-BrowserKeyResult pc_key_for_browser_event(const BrowserKeyEvent& event, PcKey& key);
+BrowserKeyResult key_events_pc_key(const BrowserKeyEvent& event, PcKey& key);
 
 // Whether the keydown is a fresh press of Enter, which starts the program
 // again after its end; a held Enter is not.
-bool starts_again(const BrowserKeyEvent& event);
+bool key_events_start_again(const BrowserKeyEvent& event);
 
 // The PC key for a character typed without a key: pasted, dictated, from an
 // input method or a device keyboard.
-PcKey pc_key_for_typed_character(char32_t character);
+PcKey key_events_pc_key_for_character(char32_t character);
 
 }  // namespace vorline

@@ -116,7 +116,7 @@ EM_JS(void, page_take_key_reader, (char* code, int code_size, char32_t* key, int
 // clang-format on
 
 PcKey pc_key(PageKey key) {
-    if (key < 0) return pc_key_for_typed_character(static_cast<char32_t>(-key));
+    if (key < 0) return key_events_pc_key_for_character(static_cast<char32_t>(-key));
     return {static_cast<uint8_t>(key & 0xFF), static_cast<uint8_t>((key >> 8) & 0xFF)};
 }
 
@@ -137,10 +137,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vorline_key_for_event(int code_length, int k
     event.repeat = (flag_bits & page_flags::repeat) != 0;
     event.is_composing = (flag_bits & page_flags::is_composing) != 0;
     PcKey key;
-    BrowserKeyResult result = pc_key_for_browser_event(event, key);
+    BrowserKeyResult result = key_events_pc_key(event, key);
     auto answer = static_cast<uint32_t>(result) << page_answer::kind_shift;
     if (result != BrowserKeyResult::browser) answer |= static_cast<uint32_t>(key_code(key));
-    if (starts_again(event)) answer |= page_answer::starts_again;
+    if (key_events_start_again(event)) answer |= page_answer::starts_again;
     return static_cast<int>(answer);
 }
 
@@ -166,7 +166,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vorline_paste_taken(int length) {
 extern "C" EMSCRIPTEN_KEEPALIVE int vorline_pasted_key() {
     TypedText& text = pasted.texts[0];
     auto answer =
-        static_cast<uint32_t>(key_code(typed_text_next(text, pc_key_for_typed_character)));
+        static_cast<uint32_t>(key_code(typed_text_next(text, key_events_pc_key_for_character)));
     if (typed_text_waiting(text)) return static_cast<int>(answer | page_answer::more_keys);
     std::free(const_cast<char32_t*>(text.text.data()));
     --pasted.count;
@@ -176,7 +176,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vorline_pasted_key() {
 
 // The PC key (scan << 8) | character for a character typed without a key.
 extern "C" EMSCRIPTEN_KEEPALIVE int vorline_typed_character_key(int code_point) {
-    return key_code(pc_key_for_typed_character(static_cast<char32_t>(code_point)));
+    return key_code(key_events_pc_key_for_character(static_cast<char32_t>(code_point)));
 }
 
 void browser_keyboard_start() {

@@ -46,8 +46,8 @@ bool host_write_text(int handle, std::string_view text) {
 }
 
 void host_report_write_failure() {
-    exit_note_failure("write error", text_write_error);
-    exit_report_failures();
+    host_exit_note_failure("write error", text_write_error);
+    host_exit_report_failures();
 }
 
 }  // namespace vorline

@@ -54,7 +54,7 @@ void console_open() {
         // Output goes elsewhere; draw on the terminal we read keys from.
         const char* name = ttyname(0);
         int fd = name != nullptr ? open(name, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
-        fd = descriptor_above_standard(fd);
+        fd = io_above_standard(fd);
         if (fd >= 0) {
             t.screen_fd = fd;
             t.screen_fd_opened = true;
@@ -85,7 +85,7 @@ void console_leave_raw() {
     if (!t.modes_saved || !t.raw) return;
     // A terminal that hung up has no settings left to put back.
     if (!set_modes(t.keyboard_fd, t.found) && !t.hung_up) {
-        exit_note_failure("restoring the terminal settings", errno);
+        host_exit_note_failure("restoring the terminal settings", errno);
     }
     t.raw = false;
 }

@@ -52,8 +52,8 @@ void send(const std::string& bytes) {
     if (bytes.empty()) return;
     size_t written = 0;
     int error = 0;
-    drawing.failed = write_fully(posix_console.screen_fd, bytes.data(), bytes.size(), written,
-                                 error) != WriteOutcome::written;
+    drawing.failed = io_write_fully(posix_console.screen_fd, bytes.data(), bytes.size(), written,
+                                    error) != WriteOutcome::written;
     if (!drawing.failed) return;
     renderer_invalidate(drawing.renderer);
     if (written > 0) drawing.renderer.cut_short = true;
@@ -68,7 +68,7 @@ constexpr int outer_terminal_ms = 100;
 
 void let_outer_terminal_show() {
     pollfd wake{signals_wake_fd(), POLLIN, 0};
-    poll_checked(&wake, 1, outer_terminal_ms);
+    io_poll(&wake, 1, outer_terminal_ms);
 }
 
 // A screen reader takes text that reaches the terminal together with a

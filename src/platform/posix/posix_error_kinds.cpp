@@ -4,7 +4,7 @@
 
 namespace vorline {
 
-HostError host_error_from_errno(int number) {
+HostError error_kinds_from_errno(int number) {
     switch (number) {
         case EACCES:
         case EPERM:

@@ -5,6 +5,6 @@
 
 namespace vorline {
 
-HostError host_error_from_errno(int number);
+HostError error_kinds_from_errno(int number);
 
 }  // namespace vorline

@@ -50,7 +50,8 @@ void write_report(const char* what, int error) {
     if (length <= 0) return;
     size_t written = 0;
     int ignored = 0;
-    write_fully(2, line, std::min(static_cast<size_t>(length), sizeof line - 1), written, ignored);
+    io_write_fully(2, line, std::min(static_cast<size_t>(length), sizeof line - 1), written,
+                   ignored);
 }
 
 }  // namespace
@@ -74,18 +75,18 @@ void host_give_back_all() {
     stdin_return_unread();
 }
 
-void exit_note_failure(const char* what, int error) {
+void host_exit_note_failure(const char* what, int error) {
     ExitFailures& f = exit_failures;
     if (f.count < static_cast<int>(std::size(f.noted))) f.noted[f.count++] = {what, error};
 }
 
-void exit_on_failure(const char* what, int error) {
-    exit_note_failure(what, error);
+void host_exit_on_failure(const char* what, int error) {
+    host_exit_note_failure(what, error);
     signals_act();
     host_terminate(1);
 }
 
-bool exit_report_failures() {
+bool host_exit_report_failures() {
     ExitFailures& f = exit_failures;
     for (; f.reported < f.count; ++f.reported) {
         const Failure& failure = f.noted[f.reported];
@@ -99,7 +100,7 @@ void host_terminate(int exit_code) {
     signals_begin_ending();
     host_give_back_all();
     if (posix_console.screen_fd_opened) close(posix_console.screen_fd);
-    if (exit_report_failures()) exit_code = 1;
+    if (host_exit_report_failures()) exit_code = 1;
     // A signal that came on the way out (the SIGPIPE of a reader gone while
     // the last bytes went out) ends the program as it would have before.
     signals_end_if_noted();

@@ -4,7 +4,6 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
-#include <ctime>
 
 #include "platform/posix/posix_host.h"
 #include "platform/posix/posix_io.h"
@@ -19,7 +18,7 @@ constexpr int out_of_memory_rest_ms = 10;
 
 }  // namespace
 
-int poll_checked(pollfd* fds, nfds_t count, int timeout_ms) {
+int io_poll(pollfd* fds, nfds_t count, int timeout_ms) {
     int n = poll(fds, count, timeout_ms);
     if (n >= 0) return n;
     int error = errno;
@@ -32,14 +31,14 @@ int poll_checked(pollfd* fds, nfds_t count, int timeout_ms) {
         return -1;
     }
     if (signals_ending_begun()) {
-        exit_note_failure("poll", error);
+        host_exit_note_failure("poll", error);
         errno = error;
         return -2;
     }
-    exit_on_failure("poll", error);
+    host_exit_on_failure("poll", error);
 }
 
-WriteOutcome write_fully(int fd, const char* bytes, size_t count, size_t& written, int& error) {
+WriteOutcome io_write_fully(int fd, const char* bytes, size_t count, size_t& written, int& error) {
     written = 0;
     error = 0;
     while (written < count) {
@@ -55,7 +54,7 @@ WriteOutcome write_fully(int fd, const char* bytes, size_t count, size_t& writte
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             // Someone made the descriptor non-blocking: wait until it drains.
             pollfd fds[2] = {{fd, POLLOUT, 0}, {signals_wake_fd(), POLLIN, 0}};
-            int ready = poll_checked(fds, fds[1].fd >= 0 ? 2 : 1, -1);
+            int ready = io_poll(fds, fds[1].fd >= 0 ? 2 : 1, -1);
             if (ready == -2) {
                 error = errno;
                 return WriteOutcome::failed;
@@ -72,36 +71,7 @@ WriteOutcome write_fully(int fd, const char* bytes, size_t count, size_t& writte
     return WriteOutcome::written;
 }
 
-timespec clock_now() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t;
-}
-
-timespec clock_add_ms(timespec t, int ms) {
-    t.tv_sec += ms / 1000;
-    t.tv_nsec += static_cast<long>(ms % 1000) * 1000000L;
-    if (t.tv_nsec >= 1000000000L) {
-        ++t.tv_sec;
-        t.tv_nsec -= 1000000000L;
-    }
-    return t;
-}
-
-bool clock_before(timespec a, timespec b) {
-    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
-}
-
-int clock_ms_until(timespec t) {
-    timespec n = clock_now();
-    long long ns =
-        (static_cast<long long>(t.tv_sec) - n.tv_sec) * 1000000000LL + (t.tv_nsec - n.tv_nsec);
-    if (ns <= 0) return 0;
-    long long ms = (ns + 999999) / 1000000;
-    return ms > 1000000 ? 1000000 : static_cast<int>(ms);
-}
-
-int descriptor_above_standard(int fd) {
+int io_above_standard(int fd) {
     if (fd < 0 || fd > 2) return fd;
     int moved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
     close(fd);

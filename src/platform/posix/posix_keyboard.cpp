@@ -9,6 +9,7 @@
 #include "platform/handles/real_handles.h"
 #include "platform/host.h"
 #include "platform/posix/posix_backend.h"
+#include "platform/posix/posix_clock.h"
 #include "platform/posix/posix_draw.h"
 #include "platform/posix/posix_io.h"
 #include "platform/posix/posix_keyboard.h"
@@ -178,7 +179,7 @@ void host_pause_discarding_keys(int milliseconds) {
         int left = clock_ms_until(deadline);
         if (left == 0) break;
         pollfd fd{signals_wake_fd(), POLLIN, 0};
-        if (poll_checked(&fd, fd.fd >= 0 ? 1 : 0, left) != 0) {
+        if (io_poll(&fd, fd.fd >= 0 ? 1 : 0, left) != 0) {
             signals_act();
             screen_present();
         }

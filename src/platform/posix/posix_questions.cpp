@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/posix/posix_backend.h"
+#include "platform/posix/posix_clock.h"
 #include "platform/posix/posix_io.h"
 #include "platform/posix/posix_questions.h"
 #include "platform/posix/posix_signals.h"
@@ -172,7 +173,7 @@ int questions_ask_cursor_style(int fd) {
     const std::string_view question = cursor_style_question;
     size_t written = 0;
     int error = 0;
-    if (write_fully(fd, question.data(), question.size(), written, error) !=
+    if (io_write_fully(fd, question.data(), question.size(), written, error) !=
         WriteOutcome::written) {
         return -1;
     }
@@ -200,7 +201,7 @@ void questions_settle() {
         // buffer leaves the answer where it is.
         if (signals_ending() || room_for_read() == 0) return;
         pollfd fds[2] = {{t.keyboard_fd, POLLIN, 0}, {signals_wake_fd(), POLLIN, 0}};
-        int n = poll_checked(fds, 2, clock_ms_until(in.answers_until));
+        int n = io_poll(fds, 2, clock_ms_until(in.answers_until));
         if (n == -2) return;
         if (n <= 0) continue;
         // Another signal: its flag waits for signals_act.
@@ -221,7 +222,7 @@ Readiness questions_wait_input(int timeout_ms) {
         if (timeout_ms < 0 || left < timeout_ms) timeout_ms = left;
     }
     pollfd fds[2] = {{posix_console.keyboard_fd, POLLIN, 0}, {signals_wake_fd(), POLLIN, 0}};
-    int n = poll_checked(fds, 2, timeout_ms);
+    int n = io_poll(fds, 2, timeout_ms);
     give_up_when_due(clock_now());
     if (n == 0) return Readiness::timeout;
     if (n < 0) return Readiness::woken;
@@ -232,7 +233,7 @@ Readiness questions_wait_input(int timeout_ms) {
 
 Readiness questions_poll_input() {
     pollfd fd{posix_console.keyboard_fd, POLLIN, 0};
-    if (poll_checked(&fd, 1, 0) <= 0) return Readiness::timeout;
+    if (io_poll(&fd, 1, 0) <= 0) return Readiness::timeout;
     if ((fd.revents & POLLIN) != 0) return Readiness::input;
     return Readiness::gone;
 }

@@ -153,7 +153,7 @@ void drain_wake_pipe() {
     signals_begin_ending();
     draw_end_on_fresh_line();
     host_give_back_all();
-    exit_report_failures();
+    host_exit_report_failures();
     raise_default(sig);
 }
 
@@ -175,10 +175,10 @@ void stop() {
 void signals_install() {
     // Without the pipe a signal that comes just before a wait would be seen
     // only at the next key: the program does not run so.
-    if (pipe(wake_pipe) != 0) exit_on_failure("the signals' pipe", errno);
+    if (pipe(wake_pipe) != 0) host_exit_on_failure("the signals' pipe", errno);
     for (int& fd : wake_pipe) {
-        fd = descriptor_above_standard(fd);
-        if (fd < 0) exit_on_failure("the signals' pipe", errno);
+        fd = io_above_standard(fd);
+        if (fd < 0) host_exit_on_failure("the signals' pipe", errno);
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
         fcntl(fd, F_SETFD, FD_CLOEXEC);
     }

@@ -20,12 +20,12 @@ bool regular_file = false;  // its offset can be given back at the end
 
 bool readable_now() {
     pollfd fd{0, POLLIN, 0};
-    return poll_checked(&fd, 1, 0) > 0;
+    return io_poll(&fd, 1, 0) > 0;
 }
 
 void wait_readable() {
     pollfd fds[2] = {{0, POLLIN, 0}, {signals_wake_fd(), POLLIN, 0}};
-    poll_checked(fds, fds[1].fd >= 0 ? 2 : 1, -1);
+    io_poll(fds, fds[1].fd >= 0 ? 2 : 1, -1);
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ StdinByte stdin_refill() {
             wait_readable();
             continue;
         }
-        return {StdinByte::failed, 0, host_error_from_errno(errno)};
+        return {StdinByte::failed, 0, error_kinds_from_errno(errno)};
     }
 }
 
@@ -64,7 +64,7 @@ void stdin_return_unread() {
     if (!regular_file || unread == 0) return;
     if (lseek(0, -static_cast<off_t>(unread), SEEK_CUR) == -1) {
         // The next reader of the file would start at the wrong byte.
-        exit_note_failure("seeking back on standard input", errno);
+        host_exit_note_failure("seeking back on standard input", errno);
         return;
     }
     input_stream_drop_unread();

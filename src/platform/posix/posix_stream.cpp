@@ -17,7 +17,7 @@ namespace {
 // arrives behind a hole.
 bool stream_failed = false;
 
-// The first write that fails ends the program (see exit_on_failure); on the
+// The first write that fails ends the program (see host_exit_on_failure); on the
 // way out it is only noted. An ending signal keeps the rest for the end to
 // write.
 void write_out() {
@@ -29,7 +29,7 @@ void write_out() {
     }
     size_t written = 0;
     int error = 0;
-    switch (write_fully(1, stream.bytes, stream.count, written, error)) {
+    switch (io_write_fully(1, stream.bytes, stream.count, written, error)) {
         case WriteOutcome::written:
             stream.count = 0;
             return;
@@ -41,10 +41,10 @@ void write_out() {
             stream.count = 0;
             stream_failed = true;
             if (signals_ending_begun()) {
-                exit_note_failure("write error", error);
+                host_exit_note_failure("write error", error);
                 return;
             }
-            exit_on_failure("write error", error);
+            host_exit_on_failure("write error", error);
     }
 }
 

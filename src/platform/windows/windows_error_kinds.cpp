@@ -19,7 +19,7 @@ constexpr ErrorKindRow error_kind_rows[] = {
 
 }  // namespace
 
-HostError host_error_for_windows_code(uint32_t code) {
+HostError error_kinds_from_windows_code(uint32_t code) {
     for (const ErrorKindRow& row : error_kind_rows) {
         if (row.code == code) return row.error;
     }

@@ -20,6 +20,6 @@ inline constexpr uint32_t sem_timeout = 121;
 inline constexpr uint32_t operation_aborted = 995;
 }  // namespace windows_errors
 
-HostError host_error_for_windows_code(uint32_t code);
+HostError error_kinds_from_windows_code(uint32_t code);
 
 }  // namespace vorline

@@ -87,7 +87,7 @@ bool printable(char16_t character) {
 
 }  // namespace
 
-KeyEventResult pc_key_for_event(const ConsoleKeyEvent& event, PcKey& key) {
+KeyEventResult key_events_pc_key(const ConsoleKeyEvent& event, PcKey& key) {
     // Alt with keypad digits: the console composes the code itself and hands
     // the character over when Alt goes up. The BIOS gives such a code with
     // scan code 00h.

@@ -70,6 +70,6 @@ enum class KeyEventResult : uint8_t { none, key };
 // The PC key the keyboard BIOS (enhanced functions) would have given for the
 // key with these modifiers; characters outside ASCII are entered as their
 // code page 437 code or refused.
-KeyEventResult pc_key_for_event(const ConsoleKeyEvent& event, PcKey& key);
+KeyEventResult key_events_pc_key(const ConsoleKeyEvent& event, PcKey& key);
 
 }  // namespace vorline

@@ -77,7 +77,7 @@ void take_record(const INPUT_RECORD& r, Take take) {
         draw_note_resize();
     } else if (r.EventType == KEY_EVENT && take == Take::keys) {
         PcKey key;
-        if (pc_key_for_event(key_event_of(r.Event.KeyEvent), key) == KeyEventResult::key) {
+        if (key_events_pc_key(key_event_of(r.Event.KeyEvent), key) == KeyEventResult::key) {
             WORD repeat = r.Event.KeyEvent.wRepeatCount;
             keyboard.held = key;
             keyboard.held_count = repeat == 0 ? 1 : repeat;

@@ -61,7 +61,7 @@ StdinByte stdin_refill() {
             case windows_errors::operation_aborted:
                 continue;  // a control event cut the read short
             default:
-                return {StdinByte::failed, 0, host_error_for_windows_code(error)};
+                return {StdinByte::failed, 0, error_kinds_from_windows_code(error)};
         }
     }
 }

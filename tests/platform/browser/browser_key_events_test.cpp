@@ -128,7 +128,7 @@ TEST(BrowserKeyEvents, EachLayoutGivesThePcKeyOfTheBios) {
         BrowserKeyEvent event{c.code, c.key, c.modifiers};
         event.is_composing = std::string_view(c.name) == "composing";
         PcKey key{0xAA, 0xAA};
-        R result = pc_key_for_browser_event(event, key);
+        R result = key_events_pc_key(event, key);
         EXPECT_EQ(static_cast<int>(result), static_cast<int>(c.result));
         if (result == c.result && (result == R::key || result == R::copy)) {
             EXPECT_EQ(hex(key), hex(c.pc_key));
@@ -167,34 +167,33 @@ TEST(BrowserKeyEvents, TheBrowsersOwnKeysAreLeftToIt) {
         SCOPED_TRACE(c.name);
         BrowserKeyEvent event{c.code, c.key, c.modifiers};
         PcKey key{};
-        EXPECT_EQ(static_cast<int>(pc_key_for_browser_event(event, key)),
-                  static_cast<int>(R::browser));
+        EXPECT_EQ(static_cast<int>(key_events_pc_key(event, key)), static_cast<int>(R::browser));
         KeyKind kind = classify_keyboard_key(c.pc_key, true).kind;
         EXPECT_TRUE(kind == KeyKind::refused || kind == KeyKind::ignored) << hex(c.pc_key);
     }
     // Ctrl-T shows the key labels where the browser lets it through.
     PcKey key{};
     BrowserKeyEvent ctrl_t{"KeyT", U"t", ctrl};
-    EXPECT_EQ(static_cast<int>(pc_key_for_browser_event(ctrl_t, key)), static_cast<int>(R::key));
+    EXPECT_EQ(static_cast<int>(key_events_pc_key(ctrl_t, key)), static_cast<int>(R::key));
 }
 
 TEST(BrowserKeyEvents, OnlyAFreshEnterStartsAgain) {
     BrowserKeyEvent enter{"Enter", U"Enter", 0};
-    EXPECT_TRUE(starts_again(enter));
+    EXPECT_TRUE(key_events_start_again(enter));
     BrowserKeyEvent held = enter;
     held.repeat = true;
-    EXPECT_FALSE(starts_again(held));
+    EXPECT_FALSE(key_events_start_again(held));
     BrowserKeyEvent composing = enter;
     composing.is_composing = true;
-    EXPECT_FALSE(starts_again(composing));
-    EXPECT_FALSE(starts_again({"KeyA", U"a", 0}));
+    EXPECT_FALSE(key_events_start_again(composing));
+    EXPECT_FALSE(key_events_start_again({"KeyA", U"a", 0}));
 }
 
 TEST(BrowserKeyEvents, TypedCharactersAreTheUsKeysOrCodePage437) {
-    EXPECT_EQ(hex(pc_key_for_typed_character(U'7')), "37 08");
-    EXPECT_EQ(hex(pc_key_for_typed_character(U'?')), "3F 35");
-    EXPECT_EQ(hex(pc_key_for_typed_character(U'\u00FC')), "81 00");
-    EXPECT_EQ(hex(pc_key_for_typed_character(U'\u4E8C')), hex(refused_character_key));
+    EXPECT_EQ(hex(key_events_pc_key_for_character(U'7')), "37 08");
+    EXPECT_EQ(hex(key_events_pc_key_for_character(U'?')), "3F 35");
+    EXPECT_EQ(hex(key_events_pc_key_for_character(U'\u00FC')), "81 00");
+    EXPECT_EQ(hex(key_events_pc_key_for_character(U'\u4E8C')), hex(refused_character_key));
 }
 
 // As a key of the layout (here on the physical key Q) and as text without a key.
@@ -204,9 +203,9 @@ TEST(BrowserKeyEvents, TypedCharactersAsOnEveryHost) {
         std::u32string key(1, c.code_point);
         PcKey want = c.entered == 0 ? refused_character_key : PcKey{c.entered, 0x00};
         PcKey pc_key{0xAA, 0xAA};
-        ASSERT_EQ(pc_key_for_browser_event({"KeyQ", key, 0}, pc_key), R::key);
+        ASSERT_EQ(key_events_pc_key({"KeyQ", key, 0}, pc_key), R::key);
         EXPECT_EQ(hex(pc_key), hex(want));
-        EXPECT_EQ(hex(pc_key_for_typed_character(c.code_point)), hex(want));
+        EXPECT_EQ(hex(key_events_pc_key_for_character(c.code_point)), hex(want));
     }
 }
 

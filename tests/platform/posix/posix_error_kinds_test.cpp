@@ -9,7 +9,7 @@ namespace {
 
 TEST(PosixErrors, ErrnoToHostError) {
     for (const HostErrorCase& c : host_error_cases) {
-        EXPECT_EQ(host_error_from_errno(c.posix), c.kind) << c.failure << ", errno " << c.posix;
+        EXPECT_EQ(error_kinds_from_errno(c.posix), c.kind) << c.failure << ", errno " << c.posix;
     }
 }
 

@@ -5,9 +5,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -92,6 +94,21 @@ class WindowsConsole : public ::testing::Test {
             wine_timeout_ms);
     }
 
+    // Wine's console puts the terminal's modes back from a process of its
+    // own, which may finish after the program has: what is still changed
+    // once they have had time to come back.
+    static std::string modes_given_back(const PtyTerminal& t) {
+        auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(wine_timeout_ms);
+        termios now{};
+        for (;;) {
+            if (!pty_termios_now(t, now)) return "the terminal's modes cannot be read";
+            std::string changed = termios_diff(t.termios_before, now);
+            if (changed.empty() || std::chrono::steady_clock::now() >= deadline) return changed;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
     bool start(PtyTerminal& t, int rows = 25, int columns = 80) {
         PtyOptions options = wine_options();
         options.rows = rows;
@@ -124,8 +141,7 @@ TEST_F(WindowsConsole, DialogueWithItsResultScreenThenQGivesTheTerminalBack) {
     pty_expect_screen(t, rows);
     PTY_EXPECT(t, t.cursor_visible);
     PTY_EXPECT_EQ(t, pty_cursor(t).row, 16);
-    ASSERT_TRUE(t.termios_after_valid);
-    PTY_EXPECT_EQ(t, termios_diff(t.termios_before, t.termios_after), "");
+    PTY_EXPECT_EQ(t, modes_given_back(t), "");
 }
 
 TEST_F(WindowsConsole, AStartsOverOnAClearedScreen) {
@@ -274,8 +290,7 @@ TEST_F(WindowsConsole, CtrlCShowsBreakAndThePauseThenOneKeyEnds) {
     PTY_EXPECT_EQ(t, pty_row(t, 1), break_row);
     PTY_EXPECT_EQ(t, pty_row(t, 2), break_pause_row);
     PTY_EXPECT(t, t.cursor_visible);
-    ASSERT_TRUE(t.termios_after_valid);
-    PTY_EXPECT_EQ(t, termios_diff(t.termios_before, t.termios_after), "");
+    PTY_EXPECT_EQ(t, modes_given_back(t), "");
 }
 
 // Output redirected, keys typed: the stream gets the dialogue and the

@@ -197,7 +197,7 @@ TEST(WindowsKeyEvents, TypedCharactersAsOnEveryHost) {
         // VK_PACKET: a character typed without a key of its own.
         ConsoleKeyEvent event{true, 0xE7, 0, static_cast<char16_t>(c.code_point), 0};
         PcKey key{0xAA, 0xAA};
-        ASSERT_EQ(pc_key_for_event(event, key), KeyEventResult::key);
+        ASSERT_EQ(key_events_pc_key(event, key), KeyEventResult::key);
         EXPECT_EQ(hex(key), hex(c.entered == 0 ? refused_character_key : PcKey{c.entered, 0x00}));
         EXPECT_EQ(text_cp437_from_utf16(std::u16string(1, static_cast<char16_t>(c.code_point))),
                   std::string(1, c.in_text));
@@ -208,7 +208,7 @@ void expect_keys(const KeyCase* first, const KeyCase* last) {
     for (const KeyCase* c = first; c != last; ++c) {
         SCOPED_TRACE(c->name);
         PcKey key{0xAA, 0xAA};
-        bool gives = pc_key_for_event(c->event, key) == KeyEventResult::key;
+        bool gives = key_events_pc_key(c->event, key) == KeyEventResult::key;
         EXPECT_EQ(gives, c->gives_key);
         if (c->gives_key && gives) {
             EXPECT_EQ(hex(key), hex(c->key));
@@ -268,7 +268,7 @@ TEST(WindowsKeyEvents, EditingKeysReachTheirFunctions) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PcKey key;
-        ASSERT_EQ(pc_key_for_event(c.event, key), KeyEventResult::key);
+        ASSERT_EQ(key_events_pc_key(c.event, key), KeyEventResult::key);
         EntryKey entry = classify_keyboard_key(key, true);
         EXPECT_EQ(entry.kind, c.kind) << hex(key);
         EXPECT_EQ(entry.function, c.function) << hex(key);
@@ -288,7 +288,7 @@ TEST(WindowsKeyEvents, EveryLetterWithCtrlAndAlt) {
             SCOPED_TRACE(std::string(1, letter));
             uint16_t virtual_key = static_cast<uint16_t>(letter - 'a' + 'A');
             PcKey key;
-            ASSERT_EQ(pc_key_for_event({true, virtual_key, scan, code, ctrl}, key),
+            ASSERT_EQ(key_events_pc_key({true, virtual_key, scan, code, ctrl}, key),
                       KeyEventResult::key);
             EXPECT_EQ(hex(key), hex({code, scan}));
             EntryKey typed = classify_keyboard_key(key, true);
@@ -296,7 +296,7 @@ TEST(WindowsKeyEvents, EveryLetterWithCtrlAndAlt) {
             EXPECT_EQ(typed.kind, read.kind);
             EXPECT_EQ(typed.function, read.function);
             EXPECT_EQ(typed.character, read.character);
-            ASSERT_EQ(pc_key_for_event(
+            ASSERT_EQ(key_events_pc_key(
                           {true, virtual_key, scan, static_cast<char16_t>(letter), alt}, key),
                       KeyEventResult::key);
             EXPECT_EQ(hex(key), hex({0x00, scan}));
@@ -324,7 +324,7 @@ TEST(WindowsKeyEvents, EveryFunctionKeyWithEachModifier) {
         for (int m = 0; m < 4; ++m) {
             PcKey key;
             ConsoleKeyEvent event{true, static_cast<uint16_t>(0x70 + f), scans[f], 0, states[m]};
-            ASSERT_EQ(pc_key_for_event(event, key), KeyEventResult::key);
+            ASSERT_EQ(key_events_pc_key(event, key), KeyEventResult::key);
             EXPECT_EQ(hex(key), hex({0x00, expected[m]})) << m;
             EXPECT_EQ(classify_keyboard_key(key, true).kind,
                       m == 0 ? KeyKind::function_key : KeyKind::refused)
@@ -344,7 +344,7 @@ TEST(WindowsKeyEvents, TypedCharactersAreTheirCodePageCodes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.character));
         PcKey key;
-        ASSERT_EQ(pc_key_for_event({true, 0, 0, c.character, 0}, key), KeyEventResult::key);
+        ASSERT_EQ(key_events_pc_key({true, 0, 0, c.character, 0}, key), KeyEventResult::key);
         EXPECT_EQ(hex(key), hex({c.code, 0x00}));
     }
 }
@@ -378,7 +378,7 @@ TEST(WindowsCells, GlyphsAreTheirUnicodeCharacters) {
 
 TEST(WindowsErrorKinds, CodesMapOntoTheHostErrors) {
     for (const HostErrorCase& c : host_error_cases) {
-        EXPECT_EQ(host_error_for_windows_code(c.windows), c.kind)
+        EXPECT_EQ(error_kinds_from_windows_code(c.windows), c.kind)
             << c.failure << ", code " << c.windows;
     }
 }
