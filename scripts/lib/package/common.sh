@@ -45,6 +45,12 @@ dialogue_expected() {  # COMMAND...: the program, as it is run
         cmp "$scratch/dialogue" tests/e2e/expected/pass_x_q.txt
 }
 
+# Every relative link of the README a package ships, and of each guide it
+# leads to, names a file in that package (and a heading of it).
+package_links() {  # ROOT README: the README's path in the unpacked ROOT
+    scripts/check-links --package "$1" "$2"
+}
+
 same_list() {  # EXPECTED ACTUAL
     diff -u "$1" "$2"
 }
