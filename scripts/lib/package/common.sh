@@ -15,6 +15,15 @@ share/doc/vorline/CHANGELOG.md
 share/doc/vorline/LICENSE
 share/doc/vorline/README.md
 share/doc/vorline/SECURITY.md
+share/doc/vorline/doc/
+share/doc/vorline/doc/guide.md
+share/doc/vorline/doc/images/
+share/doc/vorline/doc/images/page.png
+share/doc/vorline/doc/images/phone.png
+share/doc/vorline/doc/images/terminal.png
+share/doc/vorline/doc/packaging.md
+share/doc/vorline/doc/web.md
+share/doc/vorline/doc/windows.md
 share/icons/
 share/icons/hicolor/
 share/man/

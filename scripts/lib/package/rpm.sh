@@ -12,6 +12,15 @@ share/doc/vorline/CHANGELOG.md
 share/doc/vorline/LICENSE
 share/doc/vorline/README.md
 share/doc/vorline/SECURITY.md
+share/doc/vorline/doc
+share/doc/vorline/doc/guide.md
+share/doc/vorline/doc/images
+share/doc/vorline/doc/images/page.png
+share/doc/vorline/doc/images/phone.png
+share/doc/vorline/doc/images/terminal.png
+share/doc/vorline/doc/packaging.md
+share/doc/vorline/doc/web.md
+share/doc/vorline/doc/windows.md
 share/man/man1/vorline.1.gz
 share/metainfo/invalid.vorline.vorline.metainfo.xml
 TREE
@@ -28,7 +37,8 @@ rpm_field() {  # QUERYFORMAT PATTERN
 }
 rpm_marked() {  # PACKAGE
     rpm -qp --licensefiles "$1" | grep -qx /usr/share/doc/vorline/LICENSE &&
-        rpm -qp --docfiles "$1" | grep -qx /usr/share/doc/vorline/README.md
+        rpm -qp --docfiles "$1" | grep -qx /usr/share/doc/vorline/README.md &&
+        rpm -qp --docfiles "$1" | grep -qx /usr/share/doc/vorline/doc/guide.md
 }
 rpm_requirements() {
     rpm -qp --requires "$rpm" >"$scratch/requires"
