@@ -2,13 +2,13 @@
 # and RPM packages get the manual page compressed, as both policies ask; the
 # Debian package also the copyright file and the changelog. The tarball
 # keeps the tree that cmake --install gives, with the README and the LICENSE
-# at its top too, where whoever unpacks it looks first.
+# at its top too, where whoever unpacks it looks first: that README's links
+# lead into share/doc/vorline/.
 if(CPACK_GENERATOR STREQUAL "TGZ")
-    foreach(name README.md LICENSE)
-        file(COPY_FILE ${CPACK_VORLINE_SOURCE_DIR}/${name} ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/${name})
-        file(CHMOD ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/${name}
-             PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-    endforeach()
+    set(top ${CPACK_TEMPORARY_INSTALL_DIRECTORY})
+    file(COPY_FILE ${CPACK_VORLINE_BINARY_DIR}/generated/top/README.md ${top}/README.md)
+    file(COPY_FILE ${CPACK_VORLINE_SOURCE_DIR}/LICENSE ${top}/LICENSE)
+    file(CHMOD ${top}/README.md ${top}/LICENSE PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
     return()
 endif()
 if(NOT CPACK_GENERATOR MATCHES "^(DEB|RPM)$")

@@ -33,7 +33,7 @@ set(icon_sizes 16x16 24x24 32x32 48x48 64x64 128x128 256x256 scalable)
 # Before anything is installed, the folders of the tree that are not there
 # yet: the uninstall target removes those it made, once empty.
 set(installed_folders ${PROJECT_BINARY_DIR}/install_folders.txt)
-set(tree_folders ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DOCDIR}
+set(tree_folders ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DOCDIR}/doc/images
                  ${CMAKE_INSTALL_DATADIR}/applications ${CMAKE_INSTALL_DATADIR}/metainfo)
 if(VORLINE_ICONS)
     foreach(size IN LISTS icon_sizes)
@@ -57,7 +57,7 @@ install(CODE "
 ")
 install(TARGETS vorline RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${generated}/vorline.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES README.md LICENSE CHANGELOG.md SECURITY.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+include(${CMAKE_CURRENT_LIST_DIR}/InstalledDocs.cmake)
 # What menus and software centres list: a terminal program.
 install(FILES cmake/desktop/vorline.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -127,11 +127,14 @@ foreach(size IN LISTS icon_sizes)
          /usr/share/icons/hicolor/${size}/apps)
 endforeach()
 # Marked so that rpm -qd and --excludedocs and the licence queries know them.
-set(CPACK_RPM_USER_FILELIST "%doc /usr/share/doc/vorline/README.md"
-                            "%doc /usr/share/doc/vorline/CHANGELOG.md"
-                            "%doc /usr/share/doc/vorline/SECURITY.md"
-                            "%license /usr/share/doc/vorline/LICENSE"
-                            "%doc /usr/share/man/man1/vorline.1.gz")
+set(CPACK_RPM_USER_FILELIST "%doc /usr/share/man/man1/vorline.1.gz")
+foreach(name IN LISTS VORLINE_DOCS)
+    if(name STREQUAL "LICENSE")
+        list(APPEND CPACK_RPM_USER_FILELIST "%license /usr/share/doc/vorline/${name}")
+    else()
+        list(APPEND CPACK_RPM_USER_FILELIST "%doc /usr/share/doc/vorline/${name}")
+    endif()
+endforeach()
 # The build-id links belong to debuginfo packages, which this one has none of.
 # rpmbuild's clock and host name are kept out: the build time and every
 # file's time are SOURCE_DATE_EPOCH's. Its own steps after the install are

@@ -15,6 +15,15 @@ share/doc/vorline/CHANGELOG.md
 share/doc/vorline/LICENSE
 share/doc/vorline/README.md
 share/doc/vorline/SECURITY.md
+share/doc/vorline/doc/
+share/doc/vorline/doc/guide.md
+share/doc/vorline/doc/images/
+share/doc/vorline/doc/images/page.png
+share/doc/vorline/doc/images/phone.png
+share/doc/vorline/doc/images/terminal.png
+share/doc/vorline/doc/packaging.md
+share/doc/vorline/doc/web.md
+share/doc/vorline/doc/windows.md
 share/icons/
 share/icons/hicolor/
 share/man/
@@ -43,6 +52,12 @@ sort -o "$scratch/tree" "$scratch/tree"
 dialogue_expected() {  # COMMAND...: the program, as it is run
     printf '25\r\n0\r\nx\r\nq\r\n' | "$@" >"$scratch/dialogue" &&
         cmp "$scratch/dialogue" tests/e2e/expected/pass_x_q.txt
+}
+
+# Every relative link of the README a package ships, and of each guide it
+# leads to, names a file in that package (and a heading of it).
+package_links() {  # ROOT README: the README's path in the unpacked ROOT
+    scripts/check-links --package "$1" "$2"
 }
 
 same_list() {  # EXPECTED ACTUAL

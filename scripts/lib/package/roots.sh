@@ -121,6 +121,11 @@ else
         }
         check "packaging/debian: dpkg-buildpackage -b in Debian 12, every test with its flags" dpkg_built
         check "packaging/debian: lintian finds no error or warning" dpkg_lintian
+        dpkg_links() {
+            dpkg -x "$dpkg_deb" "$scratch/dpkg_unpacked" &&
+                package_links "$scratch/dpkg_unpacked" usr/share/doc/vorline/README.md
+        }
+        check "packaging/debian: the README's and the guides' links lead to its own files" dpkg_links
         check "packaging/debian: its .deb, on the system's libstdc++, installs and runs" dpkg_runs
     else
         skip "Debian 12 root: the .deb installed and purged (no root could be made)"

@@ -12,6 +12,15 @@ share/doc/vorline/CHANGELOG.md
 share/doc/vorline/LICENSE
 share/doc/vorline/README.md
 share/doc/vorline/SECURITY.md
+share/doc/vorline/doc
+share/doc/vorline/doc/guide.md
+share/doc/vorline/doc/images
+share/doc/vorline/doc/images/page.png
+share/doc/vorline/doc/images/phone.png
+share/doc/vorline/doc/images/terminal.png
+share/doc/vorline/doc/packaging.md
+share/doc/vorline/doc/web.md
+share/doc/vorline/doc/windows.md
 share/man/man1/vorline.1.gz
 share/metainfo/invalid.vorline.vorline.metainfo.xml
 TREE
@@ -26,9 +35,10 @@ rpm_field() {  # QUERYFORMAT PATTERN
     echo "$1: $value"
     printf '%s\n' "$value" | grep -Eq "$2"
 }
-rpm_marked() {
-    rpm -qp --licensefiles "$rpm" | grep -qx /usr/share/doc/vorline/LICENSE &&
-        rpm -qp --docfiles "$rpm" | grep -qx /usr/share/doc/vorline/README.md
+rpm_marked() {  # PACKAGE
+    rpm -qp --licensefiles "$1" | grep -qx /usr/share/doc/vorline/LICENSE &&
+        rpm -qp --docfiles "$1" | grep -qx /usr/share/doc/vorline/README.md &&
+        rpm -qp --docfiles "$1" | grep -qx /usr/share/doc/vorline/doc/guide.md
 }
 rpm_requirements() {
     rpm -qp --requires "$rpm" >"$scratch/requires"
@@ -49,7 +59,7 @@ check "rpm: name" rpm_field '%{NAME}' '^vorline$'
 check "rpm: version and release" rpm_field '%{VERSION}-%{RELEASE}' "^$version_pattern-1\$"
 check "rpm: licence" rpm_field '%{LICENSE}' '^MIT$'
 check "rpm: a short and a long description" rpm_field '%{SUMMARY}\n%{DESCRIPTION}' 'extended-precision'
-check "rpm: the licence and the documents are marked so" rpm_marked
+check "rpm: the licence and the documents are marked so" rpm_marked "$rpm"
 check "rpm: installed program: redirected dialogue, byte for byte" rpm_dialogue
 check "rpm: every shared library it needs is a requirement" rpm_requirements
 check "rpm: homepage" rpm_field '%{URL}' '^https?://'
@@ -118,3 +128,10 @@ check "packaging/: the project's version, homepage and contact" packaging_facts
 check "packaging/vorline.spec: rpmbuild -bb, every test in %check" rpmbuild_built
 check "packaging/vorline.spec: signed, rpmlint with Fedora's settings finds nothing" rpmbuild_lint
 check "packaging/vorline.spec: the program on the system's libstdc++, the icons" rpmbuild_dynamic
+check "packaging/vorline.spec: the licence and the documents are marked so" rpm_marked "$rpmbuild_rpm"
+rpmbuild_links() {
+    mkdir -p "$scratch/rpmbuild_root"
+    rpm2cpio "$rpmbuild_rpm" | (cd "$scratch/rpmbuild_root" && cpio -idm --quiet) &&
+        package_links "$scratch/rpmbuild_root" usr/share/doc/vorline/README.md
+}
+check "packaging/vorline.spec: the README's and the guides' links lead to its own files" rpmbuild_links
