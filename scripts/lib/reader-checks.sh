@@ -15,6 +15,8 @@
 #       the first key typed, is the page's opening
 #   reader_page_checks MODE QUIT  the page's: the editing keys after browse
 #       mode ($reader_dir/edits) and the end told once after byte QUIT
+#   reader_terminal_checks MODE  the terminal's: the editing keys
+#       ($reader_dir/edits)
 #   reader_known_logs DIR  the checks on known logs, each with its faults
 #
 # reader_log and reader_dir come from reader.sh, report_failed from
@@ -283,4 +285,8 @@ reader_page_checks() {
         reader_edits_heard "$reader_dir/edits"
     check "$1: \"The program has ended.\" heard once after q" \
         reader_told_once "$2" "The program has ended."
+}
+
+reader_terminal_checks() {
+    check "$1: each editing key says what it changed" reader_edits_heard "$reader_dir/edits"
 }
