@@ -15,6 +15,10 @@
 #       the first key typed, is the page's opening
 #   reader_page_checks MODE QUIT  the page's: the editing keys after browse
 #       mode ($reader_dir/edits) and the end told once after byte QUIT
+#   reader_terminal_checks MODE  the terminal's: the editing keys
+#       ($reader_dir/edits)
+#   reader_braille_check MODE TIME WANT  the braille line at TIME holds
+#       WANT (the prompt and the entry typed after it)
 #   reader_known_logs DIR  the checks on known logs, each with its faults
 #
 # reader_log and reader_dir come from reader.sh, report_failed from
@@ -283,4 +287,23 @@ reader_page_checks() {
         reader_edits_heard "$reader_dir/edits"
     check "$1: \"The program has ended.\" heard once after q" \
         reader_told_once "$2" "The program has ended."
+}
+
+reader_terminal_checks() {
+    check "$1: each editing key says what it changed" reader_edits_heard "$reader_dir/edits"
+}
+
+reader_braille_holds() {
+    braille=$(reader_braille_at "$1")
+    case $braille in *"$2"*) return 0 ;; esac
+    echo "the braille line: \"$braille\""
+    echo "the braille lines before, one a line:"
+    grep -F 'BRAILLE LINE:' "$reader_dir/orca-debug" | awk -v at="$1" '$1 <= at' | tail -n 5 |
+        sed 's/^/  /'
+    return 1
+}
+
+reader_braille_check() {
+    check "$1: the braille line shows the entry behind its prompt" \
+        reader_braille_holds "$2" "$3"
 }

@@ -16,6 +16,9 @@
 #   reader_settle SECS         until the log stops growing (at most SECS)
 #   reader_mark                the log's length now: where a step begins
 #   reader_marked              where the last mark was
+#   reader_now                 the time as Orca's debug log writes it
+#   reader_braille_at TIME     what the braille display showed at TIME, from
+#       Orca's debug log (whole once Orca has ended)
 #
 # Every key sent is also written to $reader_dir/keys, for the failure report.
 
@@ -73,6 +76,21 @@ reader_marked() {
 reader_spoken() {
     [ -f "$reader_log" ] || return 0
     tail -c +"$((reader_since + 1))" "$reader_log"
+}
+
+reader_now() {
+    date +%H:%M:%S.%6N
+}
+
+reader_braille_at() {
+    awk -v at="$1" '
+        $1 ~ /^[0-9][0-9]:/ && $1 > at { exit }
+        $2 == "-" && $3 == "BRAILLE" && $4 == "LINE:" {
+            line = $0
+            sub(/^[^\047]*\047/, "", line)
+            sub(/\047$/, "", line)
+        }
+        END { print line }' "$reader_dir/orca-debug"
 }
 
 reader_holds() {

@@ -209,6 +209,27 @@ class Field(AssistiveTest):
         self.assertEqual(len(box), 1)
         self.assertEqual(box[0].get("value", {}).get("value"), "42")
 
+    def test_the_prompt_labels_the_field_for_braille_while_speech_keeps_its_name(self):
+        # Taken at each prompt, kept while the entry is typed.
+        cases = [
+            ([("type", "25")], WIS),
+            ([("key", "Enter")], INT),
+            ([("type", "0"), ("key", "Enter")], ANSWER),
+            ([("type", "x"), ("key", "Enter")], ANSWER),
+            ([("type", "a"), ("key", "Enter")], WIS),
+        ]
+        self.page.open()
+        done = []
+        for script, label in [([], WIS)] + cases:
+            if script:
+                self.page.run(script)
+            done += script
+            shown = driver.execute_script(
+                "return document.getElementById('key-input').getAttribute('aria-braillelabel')")
+            self.assertEqual(shown, label, f"after {support.describe(done)}\n{self.page.dump()}")
+            self.assertEqual(len(Tree().find("textbox", FIELD)), 1,
+                             f"the field's name after {support.describe(done)}")
+
     # A reader's browse mode: the caret on the screen's text, the focus off
     # the field.
     BROWSE = """

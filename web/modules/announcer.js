@@ -5,10 +5,11 @@
 // screen. The lines of one change (an update and the wait after it) go in
 // together as one paragraph, a line each in screen order, so that a reader
 // gets them as one addition in that order.
-import { rowText } from './screen.js';
+import { rowText, renewRow } from './screen.js';
 
 const screen = document.getElementById('screen');
 const live = document.getElementById('live');
+const keyInput = document.getElementById('key-input');
 
 // How long an announcement stays in the page, in milliseconds: the reader
 // has taken its text by then, and it is not read again with the page.
@@ -19,6 +20,7 @@ const bellQuiet = 1000;
 // Row texts as last announced and the cursor of the previous update.
 const announced = [];
 let lastCursorRow = -1;
+let lastCursorColumn = -1;
 // The rows of the entry under way: from its prompt's row to the cursor's at
 // the last wait; -1 when none.
 let entryTop = -1;
@@ -95,7 +97,7 @@ function passRow(row) {
 }
 
 screen.addEventListener('vorline-update', (event) => {
-  const { cursorRow, scrolled, firstRowChanged } = event.detail;
+  const { cursorRow, cursorColumn, scrolled, firstRowChanged } = event.detail;
   // What was announced went up with the rows, the cursor's old row with
   // it; the lines that came up after it are new.
   let previousCursorRow = lastCursorRow;
@@ -118,7 +120,24 @@ screen.addEventListener('vorline-update', (event) => {
     for (let row = 0; row < cursorRow; row++) announceRow(row, false);
   }
   lastCursorRow = cursorRow;
+  lastCursorColumn = cursorColumn;
 });
+
+// A braille display shows the entry behind its prompt, as the screen does:
+// the prompt, what the row holds before the cursor while the entry is
+// empty, is the input's label for braille alone. Speech keeps the input's
+// name: the prompt has been told once already.
+function labelForBraille(line) {
+  if (!line || line.codes.length === 0) {
+    const prompt = line ? rowText(lastCursorRow).slice(0, lastCursorColumn).trimEnd() : '';
+    if (prompt === '') keyInput.removeAttribute('aria-braillelabel');
+    else keyInput.setAttribute('aria-braillelabel', prompt);
+  }
+  // Orca in Chromium keeps what it read of the input until the page's tree
+  // changes, and hears of a change only after the others of its update: a
+  // change at every wait has it read the label afresh at the next one.
+  renewRow(lastCursorRow);
+}
 
 // At a wait the line behind the cursor is a prompt (or a pause), unless an
 // entry with text in it goes on there: its rows reach down to the cursor.
@@ -127,6 +146,7 @@ screen.addEventListener('vorline-update', (event) => {
 screen.addEventListener('vorline-wait', (event) => {
   if (lastCursorRow < 0) return;
   const line = event.detail && event.detail.line;
+  labelForBraille(line);
   const typed = line ? line.codes.length : 0;
   const sameEntry = entryTop >= 0 && lastCursorRow >= entryTop && lastCursorRow <= entryBottom;
   if (line && typed === 0 && sameEntry && typedBefore > 1) {

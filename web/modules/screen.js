@@ -35,6 +35,20 @@ export function takeGlyphs(glyphOf) {
 
 export const rowText = (row) => rowElements[row].textContent;
 
+// The row put back as a copy of itself: the same text, but a change of the
+// page's tree, after which a reader that keeps what it learnt of the page's
+// objects until the tree changes (Orca in Chromium) reads them again. A row
+// that holds a selection, or a reader's caret, is left as it is.
+export function renewRow(row) {
+  const element = rowElements[row];
+  const selection = window.getSelection();
+  if (element.contains(selection.anchorNode) || element.contains(selection.focusNode) ||
+      (selection.rangeCount > 0 && selection.containsNode(element, true))) return;
+  const fresh = element.cloneNode(true);
+  element.replaceWith(fresh);
+  rowElements[row] = fresh;
+}
+
 // The text of code page 437 codes as the screen shows them.
 export const glyphText = (codes) => Array.from(codes, (code) => glyphs[code]).join('');
 

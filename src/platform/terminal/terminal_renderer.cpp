@@ -270,9 +270,6 @@ void scroll_terminal(TerminalRenderer& r, std::string& out) {
     }
 }
 
-// Rewriting this many blanks costs more than an erase to the line's end.
-constexpr int blanks_worth_an_erase = 4;
-
 // Rows whose screen cells differ from those they were last drawn from.
 struct ChangedRows {
     bool row[screen_max_rows];
@@ -295,16 +292,16 @@ void draw_row(TerminalRenderer& r, int row, const ScreenCell* source, std::strin
     const bool utf8 = r.profile.utf8;
     const int columns = r.view.columns;
     ScreenCell* shown = r.shown[row];
-    // From blank_from on the row is to be blank: one EL clears what shows there.
+    // From blank_from on the row is to be blank: an EL clears what shows
+    // there even where spaces would be shorter, as a terminal's text for
+    // screen readers ends at erased cells but holds written spaces: the cell
+    // past an entry must read as the end of the line, as it does in the lines.
     int blank_from = columns;
     while (blank_from > 0 && drawn_form(source[blank_from - 1], utf8) == blank_cell) --blank_from;
     for (int column = 0; column < columns; ++column) {
         ScreenCell want = drawn_form(source[column], utf8);
         if (want == shown[column]) continue;
-        if (column >= blank_from &&
-            std::count_if(shown + column, shown + columns, [](ScreenCell c) {
-                return !(c == blank_cell);
-            }) >= blanks_worth_an_erase) {
+        if (column >= blank_from) {
             move_cursor(r, out, row, column);
             set_attribute(r, out, 0x07);  // EL blanks in the current colours
             out += "\x1b[K";

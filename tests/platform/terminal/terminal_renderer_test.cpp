@@ -239,17 +239,23 @@ TEST_F(RendererTest, OnlyChangedCellsAreSentEachRunAnchoredByPosition) {
 
 TEST_F(RendererTest, ABlankedEndOfRowIsErasedInOneSequence) {
     start(25, 80, 25, 80);
-    put(0, 0, "Input your wis: " + std::string(40, 'x'));
-    put(1, 0, "Input your int: abc", 0x1E);
+    put(0, 0, "Input your dex: 7");
+    put(1, 0, "Input your wis: " + std::string(40, 'x'));
+    put(2, 0, "Input your int: abc", 0x1E);
     screen_set_cursor_shape(CursorShape::hidden);
     update();
-    put(0, 16, std::string(40, ' '));
-    put(1, 16, "   ");
-    // Three cells are cheaper written than erased; the erase takes the
+    put(0, 16, " ");
+    put(1, 16, std::string(40, ' '));
+    put(2, 16, "   ");
+    // However few the cells: a terminal's text for a screen reader ends at
+    // erased cells, where written spaces read as spaces. The erase takes the
     // default colours first.
-    EXPECT_EQ(update(), "\x1b[1;17H\x1b[0m\x1b[K\x1b[2;17H   ");
-    put(1, 0, std::string(16, ' '));
-    EXPECT_EQ(update(), "\x1b[2H\x1b[K");
+    EXPECT_EQ(update(), "\x1b[1;17H\x1b[0m\x1b[K\x1b[2;17H\x1b[K\x1b[3;17H\x1b[K");
+    put(2, 0, std::string(16, ' '));
+    EXPECT_EQ(update(), "\x1b[3H\x1b[K");
+    // Blanks in other colours are written: an erase would show the default.
+    put(2, 16, "  ", 0x1E);
+    EXPECT_EQ(update(), "\x1b[3;17H\x1b[0;93;44m  ");
     for (int r = 0; r < 25; ++r) expect_row(r, r);
 }
 
