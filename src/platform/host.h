@@ -1,9 +1,9 @@
 // What the frame and the console need of the machine they run on: the one
 // seam to it. Each host implements these functions, all named host_, in a
 // room of its own: posix/ (a terminal), windows/ (the Windows console),
-// browser/ (a web page) and testing/ (in memory, for the unit tests). The
-// screen's cells and its bell reach a host through text_screen and its
-// listener; nothing here names an OS.
+// browser/ (a web page) and testing/ (in memory, for the unit tests, which
+// need none of the command line's). The screen's cells and its bell reach a
+// host through text_screen and its listener; nothing here names an OS.
 #pragma once
 
 #include <cstddef>

@@ -51,7 +51,7 @@ void take_no87_setting() {
 
 void host_start() {
     draw_start();
-    browser_keyboard_start();
+    keyboard_start();
     take_no87_setting();
 }
 

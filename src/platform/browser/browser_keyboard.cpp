@@ -179,7 +179,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vorline_typed_character_key(int code_point) 
     return key_code(key_events_pc_key_for_character(static_cast<char32_t>(code_point)));
 }
 
-void browser_keyboard_start() {
+void keyboard_start() {
     page_take_key_reader(fields.code, sizeof fields.code, fields.key,
                          sizeof fields.key / sizeof fields.key[0]);
 }

@@ -4,6 +4,6 @@
 namespace vorline {
 
 // Hands the page the host's reading of its key events.
-void browser_keyboard_start();
+void keyboard_start();
 
 }  // namespace vorline

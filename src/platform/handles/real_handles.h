@@ -21,7 +21,7 @@ void stdin_start();
 void stdin_return_unread();
 
 // Everything back as found, short of exiting: the stream, the screen, the
-// input offset.
+// console's modes, the input offset.
 void host_give_back_all();
 
 }  // namespace vorline

@@ -104,14 +104,14 @@ void note_scroll(int top, int left, int bottom, int right) {
     }
 }
 
-// The listener only takes note: the terminal is written at screen_present
-// and at the end, never in the middle of the console's writing.
+// The listener takes note of the bell; it sounds with the next update.
 void note_bell() {
     ++drawing.bells;
 }
 
 // Lines once written stay: what an erase takes away is kept as text before
-// it goes. A long run without a wait sends it as the buffer fills.
+// it goes, and written with the next update: before, only when that much
+// has gathered, or stream output for the same terminal keeps it in order.
 constexpr size_t kept_limit = 64 * 1024;
 
 void send_kept_lines() {

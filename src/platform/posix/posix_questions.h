@@ -1,7 +1,8 @@
 // The terminal's questions and answers, and every byte read from the
 // keyboard's terminal. Its answers are taken out here by their shape,
 // whenever they come; the rest is typing, kept with the time it came for the
-// keyboard. Drawing asks, the keyboard reads: neither calls the other.
+// keyboard. Drawing asks, the keyboard reads; drawing never calls the
+// keyboard.
 #pragma once
 
 #include <cstddef>

@@ -57,7 +57,7 @@ bool host_write_text(int handle, std::string_view text) {
 }
 
 void host_report_write_failure() {
-    exit_report_write_error(text_write_error);
+    host_exit_report_write_error(text_write_error);
 }
 
 namespace {

@@ -100,8 +100,8 @@ void draw_cells() {
         for (int column = left; column <= right; ++column) {
             const ScreenCell& cell = source[column];
             CHAR_INFO& out = d.cells[(row - top) * width + (column - left)];
-            out.Char.UnicodeChar = static_cast<WCHAR>(console_glyph(cell.character));
-            out.Attributes = console_attribute(cell.attribute);
+            out.Char.UnicodeChar = static_cast<WCHAR>(cells_glyph(cell.character));
+            out.Attributes = cells_attribute(cell.attribute);
             d.shown[row][column] = cell;
         }
     }
@@ -164,14 +164,14 @@ void write_lines() {
     }
 }
 
-// The listener only takes note: the console is written at screen_present and
-// at the end, never in the middle of the console layer's writing.
+// The listener takes note of the bell; it sounds with the next update.
 void note_bell() {
     ++drawing.bells;
 }
 
 // Lines once written stay: what an erase takes away is kept as text before
-// it goes. A long run without a wait writes it as the buffer fills.
+// it goes, and written with the next update; before, only when that much
+// has gathered.
 constexpr size_t kept_limit = 64 * 1024;
 
 void keep_erased_lines() {

@@ -30,7 +30,7 @@ bool exiting = false;
 
 // "vorline: write error: " and the system's text for the error, on standard
 // error. A reader that has gone is told nothing, as a pipeline's tools end:
-void exit_report_write_error(DWORD error) {
+void host_exit_report_write_error(DWORD error) {
     // Windows says it so, or ERROR_PIPE_NOT_CONNECTED once the pipe is closed
     // (Wine says that for a POSIX pipe).
     if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED) {
@@ -101,7 +101,7 @@ void host_give_back_all() {
     stdin_return_unread();
 }
 
-bool exit_begun() {
+bool host_exit_begun() {
     return exiting;
 }
 
@@ -113,7 +113,7 @@ void host_terminate(int exit_code) {
     // Output lost is an error of the whole run (status 1), reported once the
     // console is put back.
     if (DWORD error = stream_write_error(); error != 0) {
-        exit_report_write_error(error);
+        host_exit_report_write_error(error);
         exit_code = 1;
     }
     std::exit(exit_code);

@@ -6,10 +6,10 @@
 namespace vorline {
 
 // The program is on its way out (or crashed): a failed write is only noted.
-bool exit_begun();
+bool host_exit_begun();
 
 // "vorline: write error: " and the system's text on standard error; nothing
 // for a reader that has gone.
-void exit_report_write_error(DWORD error);
+void host_exit_report_write_error(DWORD error);
 
 }  // namespace vorline

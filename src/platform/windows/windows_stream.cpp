@@ -44,7 +44,7 @@ void write_out() {
         }
     }
     stream.count = 0;
-    if (write_error != 0 && !exit_begun()) host_terminate(1);
+    if (write_error != 0 && !host_exit_begun()) host_terminate(1);
 }
 
 }  // namespace

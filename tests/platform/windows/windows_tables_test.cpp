@@ -362,18 +362,18 @@ TEST(WindowsCells, AttributeByteIsTheConsoleAttribute) {
         {0x0F, 0x0008 | 0x0004 | 0x0002 | 0x0001},
         {0x00, 0x0000},
     };
-    for (const Case& c : cases) EXPECT_EQ(console_attribute(c.pc), c.console) << int{c.pc};
+    for (const Case& c : cases) EXPECT_EQ(cells_attribute(c.pc), c.console) << int{c.pc};
 }
 
 TEST(WindowsCells, GlyphsAreTheirUnicodeCharacters) {
-    EXPECT_EQ(console_glyph(0x00), u' ');
-    EXPECT_EQ(console_glyph('A'), u'A');
-    EXPECT_EQ(console_glyph(0x01), u'\u263A');
-    EXPECT_EQ(console_glyph(0xB1), u'\u2592');
-    EXPECT_EQ(console_glyph(0xC4), u'\u2500');
-    EXPECT_EQ(console_glyph(0xD1), u'\u2564');
-    EXPECT_EQ(console_glyph(0x7F), u'\u2302');
-    EXPECT_EQ(console_glyph(0xFF), u'\u00A0');
+    EXPECT_EQ(cells_glyph(0x00), u' ');
+    EXPECT_EQ(cells_glyph('A'), u'A');
+    EXPECT_EQ(cells_glyph(0x01), u'\u263A');
+    EXPECT_EQ(cells_glyph(0xB1), u'\u2592');
+    EXPECT_EQ(cells_glyph(0xC4), u'\u2500');
+    EXPECT_EQ(cells_glyph(0xD1), u'\u2564');
+    EXPECT_EQ(cells_glyph(0x7F), u'\u2302');
+    EXPECT_EQ(cells_glyph(0xFF), u'\u00A0');
 }
 
 TEST(WindowsErrorKinds, CodesMapOntoTheHostErrors) {
