@@ -203,10 +203,12 @@ void present() {
     draw_cells();
     if (!can_draw()) return;
     draw_cursor();
-    for (; drawing.bells > 0; --drawing.bells) {
-        DWORD written = 0;
-        WriteConsoleW(windows_console.screen, L"\a", 1, &written, nullptr);
-    }
+    if (drawing.bells == 0) return;
+    std::wstring bells(static_cast<size_t>(drawing.bells), L'\a');
+    drawing.bells = 0;
+    DWORD written = 0;
+    WriteConsoleW(windows_console.screen, bells.data(), static_cast<DWORD>(bells.size()), &written,
+                  nullptr);
 }
 
 void open_screen() {
