@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -103,7 +104,7 @@ struct ScratchDirectory {
     }
     ~ScratchDirectory() {
         if (mounted) umount(path.c_str());
-        if (!path.empty()) std::system(("rm -rf '" + path + "'").c_str());
+        if (!path.empty()) (void)!std::system(("rm -rf '" + path + "'").c_str());
     }
 };
 
@@ -269,6 +270,40 @@ TEST(InjectedFaults, AFailedUpdateIsDrawnWholeAtTheNextChance) {
         PTY_ASSERT(r.t, pty_wait_exit(r.t));
         PTY_EXPECT_EQ(r.t, describe_exit(r.t), "exited with code 0");
         expect_given_back(r.t);
+    }
+}
+
+// A crash the moment the first update has been written (a filter of system
+// calls, or a fault) still gives the terminal back: what the handler writes
+// is ready before the terminal is taken over.
+TEST(InjectedFaults, ACrashJustAfterTheFirstUpdateGivesTheTerminalBack) {
+    if (!strace_unavailable().empty()) GTEST_SKIP() << strace_unavailable();
+    // Write 2 is the first update's erase, 3 the prompt drawn behind it.
+    struct Case {
+        int when;
+        int signal;
+    } cases[] = {{2, SIGSYS}, {3, SIGSYS}, {3, SIGSEGV}};
+    for (const Case& c : cases) {
+        std::string rule =
+            "write:signal=" + std::to_string(c.signal) + ":when=" + std::to_string(c.when);
+        SCOPED_TRACE(rule);
+        PtyRun r;
+        ASSERT_TRUE(scratch_file_create(r.err)) << r.t.error;
+        PtyOptions options;
+        // No core file from the crash.
+        options.argv = {"/bin/sh", "-c", "ulimit -c 0; exec \"$@\"", "sh"};
+        for (std::string& word : injected(rule, {VORLINE_BINARY})) options.argv.push_back(word);
+        options.stderr_fd = r.err.fd;
+        ASSERT_TRUE(pty_start(r.t, options)) << r.t.error;
+        PTY_ASSERT(r.t, pty_wait_exit(r.t));
+        PTY_ASSERT(r.t, pty_settle(r.t));
+        PTY_EXPECT_EQ(
+            r.t, describe_exit(r.t),
+            "killed by signal " + std::to_string(c.signal) + " (" + strsignal(c.signal) + ")");
+        ASSERT_TRUE(r.t.termios_after_valid);
+        EXPECT_EQ(termios_diff(r.t.termios_before, r.t.termios_after), "");
+        std::string shown = pty_dump(r.t);
+        EXPECT_EQ(pty_left_differently(r.t), "") << shown;
     }
 }
 

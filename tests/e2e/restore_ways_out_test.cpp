@@ -6,7 +6,6 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vterm.h>
 
 #include <chrono>
 #include <fstream>
@@ -54,36 +53,6 @@ termios altered_termios() {
     t.c_cc[VERASE] = 0x08;
     t.c_cc[VINTR] = 0x18;
     return t;
-}
-
-// Writes straight into the emulator what shows its modes, and reads them back:
-// autowrap, the scroll region and the pen.
-std::string emulator_modes_wrong(PtyTerminal& t) {
-    std::string probe = "\x1b[2J\x1b[HY";
-    probe += "\x1b[" + std::to_string(t.rows) + ";1HZ\n";
-    probe += "\x1b[1;" + std::to_string(t.columns - 1) + "Hab~";
-    probe += "\x1b[3;1Hx";
-    vterm_input_write(t.vt, probe.data(), probe.size());
-    std::string wrong;
-    if (pty_row(t, 1).starts_with("Y") || pty_row(t, t.rows - 1) != "Z") {
-        wrong += "a scroll region is left set\n";
-    }
-    if (pty_cell(t, 2, 1).glyph != "~") wrong += "autowrap is left off\n";
-    Cell pen = pty_cell(t, 3, 1);
-    if (!pen.fg.is_default || !pen.bg.is_default || pen.bold || pen.reverse || pen.underline ||
-        pen.blink || pen.italic) {
-        wrong += "the pen is left coloured\n";
-    }
-    return wrong;
-}
-
-// Everything a user would notice, once the program has given the terminal up.
-std::string left_differently(PtyTerminal& t) {
-    std::string wrong;
-    if (!t.cursor_visible) wrong += "cursor hidden\n";
-    if (t.cursor_shape != CursorShape::block || !t.cursor_blink) wrong += "cursor shape kept\n";
-    if (t.alt_screen) wrong += "alternate screen\n";
-    return wrong + emulator_modes_wrong(t);
 }
 
 enum class Launch {
@@ -168,7 +137,7 @@ void stop_and_continue(ProgramRun& r) {
     ASSERT_TRUE(pty_termios_now(r.t, stopped));
     EXPECT_EQ(termios_diff(r.t.termios_before, stopped), "") << "while stopped";
     std::string shown = pty_dump(r.t);
-    EXPECT_EQ(left_differently(r.t), "") << "while stopped" << shown;
+    EXPECT_EQ(pty_left_differently(r.t), "") << "while stopped" << shown;
     // The job shell reads a line, then puts the program in the foreground
     // again; the probe's marks must not survive the repaint.
     pty_type(r.t, "\n");
@@ -441,7 +410,7 @@ void each_way_out(const char* state, const std::optional<termios>& settings) {
         ASSERT_TRUE(r.t.termios_after_valid);
         EXPECT_EQ(termios_diff(r.t.termios_before, r.t.termios_after), "");
         std::string shown = pty_dump(r.t);
-        EXPECT_EQ(left_differently(r.t), "") << shown;
+        EXPECT_EQ(pty_left_differently(r.t), "") << shown;
     }
 }
 

@@ -916,6 +916,29 @@ void pty_expect_screen(const PtyTerminal& t, const std::vector<std::string>& exp
     }
 }
 
+// Writes straight into the emulator what shows its modes, and reads them back.
+std::string pty_left_differently(PtyTerminal& t) {
+    std::string wrong;
+    if (!t.cursor_visible) wrong += "cursor hidden\n";
+    if (t.cursor_shape != CursorShape::block || !t.cursor_blink) wrong += "cursor shape kept\n";
+    if (t.alt_screen) wrong += "alternate screen\n";
+    std::string probe = "\x1b[2J\x1b[HY";
+    probe += "\x1b[" + std::to_string(t.rows) + ";1HZ\n";
+    probe += "\x1b[1;" + std::to_string(t.columns - 1) + "Hab~";
+    probe += "\x1b[3;1Hx";
+    vterm_input_write(t.vt, probe.data(), probe.size());
+    if (pty_row(t, 1).starts_with("Y") || pty_row(t, t.rows - 1) != "Z") {
+        wrong += "a scroll region is left set\n";
+    }
+    if (pty_cell(t, 2, 1).glyph != "~") wrong += "autowrap is left off\n";
+    Cell pen = pty_cell(t, 3, 1);
+    if (!pen.fg.is_default || !pen.bg.is_default || pen.bold || pen.reverse || pen.underline ||
+        pen.blink || pen.italic) {
+        wrong += "the pen is left coloured\n";
+    }
+    return wrong;
+}
+
 std::string pty_dump(const PtyTerminal& t) {
     std::ostringstream out;
     out << "\n";

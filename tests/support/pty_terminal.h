@@ -233,6 +233,11 @@ bool pty_wait_prompt(PtyTerminal& t, int row, std::string_view prompt,
 // rows past the expected ones blank.
 void pty_expect_screen(const PtyTerminal& t, const std::vector<std::string>& expected_rows);
 
+// Everything a user would notice once the program has given the terminal up
+// (cursor, shape, alternate screen, autowrap, scroll region, pen), one line
+// each; empty when it is as a fresh terminal. Draws over the screen.
+std::string pty_left_differently(PtyTerminal& t);
+
 // Every row numbered, cursor, visibility, shape, bells, exit and keys sent.
 std::string pty_dump(const PtyTerminal& t);
 

@@ -47,7 +47,9 @@ flags_passed() {  # FOLDER
     if [ "$(cat "$1/status")" = 0 ]; then
         grep 'tests passed' "$1/test.log"
     else
-        tail -n 40 "$1"/*.log
+        # Each failed test's own output, then how each step ended.
+        awk '/\*\*\*(Failed|Exception|Timeout)/ { left = 150 } left > 0 { print; left-- }' "$1/test.log" 2>/dev/null
+        tail -n 20 "$1"/*.log
         return 1
     fi
 }

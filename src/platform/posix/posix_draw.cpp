@@ -87,7 +87,8 @@ void send_erase_apart(size_t erased) {
     drawing.update.erase(0, erased);
 }
 
-// What a crash handler writes: kept in step with every update.
+// What a crash handler writes: kept in step with every update, made
+// before it is sent.
 void update_restore_bytes() {
     drawing.restore.clear();
     if (posix_console.line_mode) return;  // lines change no mode
@@ -148,11 +149,12 @@ void present() {
         line_render_update(drawing.lines, text_screen, true, drawing.update);
     } else {
         size_t erased = render_update(drawing.renderer, text_screen, drawing.update);
+        // Ready before the update goes: a crash in its write finds them.
+        update_restore_bytes();
         if (erased > 0 && erased < drawing.update.size()) send_erase_apart(erased);
     }
     add_bells();
     send(drawing.update);
-    update_restore_bytes();
 }
 
 bool same_terminal(int a, int b) {
