@@ -17,8 +17,9 @@
 #       mode ($reader_dir/edits) and the end told once after byte QUIT
 #   reader_terminal_checks MODE  the terminal's: the editing keys
 #       ($reader_dir/edits)
-#   reader_braille_check MODE TIME WANT  the braille line at TIME holds
-#       WANT (the prompt and the entry typed after it)
+#   reader_braille_check MODE TIME WANT WHAT  the braille line at TIME holds
+#       WANT (a prompt, or the prompt and the entry typed after it), WHAT
+#       saying which
 #   reader_known_logs DIR  the checks on known logs, each with its faults
 #
 # reader_log and reader_dir come from reader.sh, report_failed from
@@ -304,6 +305,5 @@ reader_braille_holds() {
 }
 
 reader_braille_check() {
-    check "$1: the braille line shows the entry behind its prompt" \
-        reader_braille_holds "$2" "$3"
+    check "$1: the braille line shows $4" reader_braille_holds "$2" "$3"
 }

@@ -17,8 +17,8 @@
 #   reader_mark                the log's length now: where a step begins
 #   reader_marked              where the last mark was
 #   reader_now                 the time as Orca's debug log writes it
-#   reader_braille_at TIME     what the braille display showed at TIME, from
-#       Orca's debug log (whole once Orca has ended)
+#   reader_braille_at TIME     what the braille display showed at TIME, past
+#       a message flashed, from Orca's debug log (whole once Orca has ended)
 #
 # Every key sent is also written to $reader_dir/keys, for the failure report.
 
@@ -83,9 +83,12 @@ reader_now() {
 }
 
 reader_braille_at() {
+    # A message Orca flashes (a live region's text) has no text object and
+    # stays a moment: the display then goes back to the line under it.
     awk -v at="$1" '
         $1 ~ /^[0-9][0-9]:/ && $1 > at { exit }
-        $2 == "-" && $3 == "BRAILLE" && $4 == "LINE:" {
+        $2 == "-" && $3 == "BRAILLE:" && $4 == "Current" && $5 == "text" { flashed = $7 == "None" }
+        $2 == "-" && $3 == "BRAILLE" && $4 == "LINE:" && !flashed {
             line = $0
             sub(/^[^\047]*\047/, "", line)
             sub(/\047$/, "", line)

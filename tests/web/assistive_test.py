@@ -230,6 +230,48 @@ class Field(AssistiveTest):
             self.assertEqual(len(Tree().find("textbox", FIELD)), 1,
                              f"the field's name after {support.describe(done)}")
 
+    def test_the_field_takes_the_focus_at_the_first_prompt_or_the_load_if_sooner(self):
+        # A reader reads the field as it takes the focus, and reads the page
+        # from its top when nothing has the focus as it ends loading: the
+        # focus comes with the prompt as the label, or at the load.
+        recorder = driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+            const instantiate = WebAssembly.instantiate;
+            WebAssembly.instantiate = (...args) => new Promise((resolve) => {
+              setTimeout(resolve, location.hash === '#late-program' ? 1500 : 500);
+            }).then(() => instantiate(...args));
+            document.addEventListener('focusin', (event) => {
+              if (event.target.id !== 'key-input' || window.vorlineFirstFocus) return;
+              window.vorlineFirstFocus = {
+                label: event.target.getAttribute('aria-braillelabel'),
+                loaded: document.readyState === 'complete',
+              };
+            }, true);
+            // An image on a slow link keeps the page loading.
+            document.addEventListener('DOMContentLoaded', () => {
+              if (location.hash !== '#late-load') return;
+              const image = new Image();
+              image.src = '/held-back.png';
+              document.body.appendChild(image);
+            });"""})
+        server.held["/held-back.png"] = 2.0
+        cases = [("late-load", {"label": WIS, "loaded": False}),
+                 ("late-program", {"label": None, "loaded": True})]
+        try:
+            for name, first_focus in cases:
+                driver.get("about:blank")
+                self.page.open("#" + name)
+                self.page.wait_until(
+                    lambda: driver.execute_script("return window.vorlineFirstFocus") is not None,
+                    "the field's focus")
+                self.assertEqual(driver.execute_script("return window.vorlineFirstFocus"), first_focus,
+                                 name)
+                self.page.wait_until(lambda: self.page.state() == "waiting", "the first prompt")
+        finally:
+            driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                   {"identifier": recorder["identifier"]})
+            del server.held["/held-back.png"]
+            driver.get("about:blank")
+
     # A reader's browse mode: the caret on the screen's text, the focus off
     # the field.
     BROWSE = """

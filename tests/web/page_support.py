@@ -34,6 +34,8 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
 
     def send_head(self):
         self.server.requested.append(self.path)
+        # A slow link for the paths a test holds back.
+        time.sleep(self.server.held.get(self.path, 0))
         return super().send_head()
 
     def log_message(self, *args):
@@ -68,11 +70,12 @@ class _PlainHandler(_Handler):
 def serve(directory, knows_wasm=True, compress=False):
     """Serves directory on a free local port (compressing what it sends,
     with compress); returns the server, whose requested lists the paths
-    asked for."""
+    asked for and whose held maps a path to the seconds its answer waits."""
     handler = _CompressingHandler if compress else _Handler if knows_wasm else _PlainHandler
     server = http.server.ThreadingHTTPServer(
         ("127.0.0.1", 0), functools.partial(handler, directory=directory))
     server.requested = []
+    server.held = {}
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 

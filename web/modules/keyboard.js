@@ -9,6 +9,7 @@ import { takenByTouchInput, touchInput, keyInput } from './touch.js';
 import { coarse } from './layout.js';
 
 const restartButton = document.getElementById('restart');
+const screenBox = document.getElementById('screen');
 const firstButton = document.querySelector('#keys button');
 
 // A key held down through the end goes on repeating into the fresh program:
@@ -21,10 +22,21 @@ export function focusScreen() {
   if (!coarse.matches) keyInput.focus({ preventScroll: true });
 }
 
+// The input takes the focus once ready has come and the program waits at
+// its first prompt, the prompt then its braille label: a reader reads the
+// input as it takes the focus, and Chromium's keeps what it read there
+// until the input's text changes. Or at latest, if that comes first.
+export function focusAtFirstPrompt(ready = Promise.resolve(), latest = new Promise(() => {})) {
+  const firstWait = new Promise((resolve) => {
+    screenBox.addEventListener('vorline-wait', resolve, { once: true });
+  });
+  Promise.all([ready, Promise.race([firstWait, latest])]).then(focusScreen);
+}
+
 function begin() {
   freshPressNeeded = true;
+  focusAtFirstPrompt();
   start();
-  focusScreen();
 }
 
 document.addEventListener('keydown', (event) => {
