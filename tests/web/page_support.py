@@ -34,8 +34,8 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
 
     def send_head(self):
         self.server.requested.append(self.path)
-        # A slow link for the paths a test holds back.
-        time.sleep(self.server.held.get(self.path, 0))
+        # A slow link for the paths a test holds back (servers made by serve).
+        time.sleep(getattr(self.server, "held", {}).get(self.path, 0))
         return super().send_head()
 
     def log_message(self, *args):
